@@ -150,6 +150,7 @@ GLIMMORA_GL_OTHER_ENUMS(GLIMMORA_GL_DECLARE_ENUM)
     X(void, glFlush, (void)) \
     X(void, glFinish, (void)) \
     X(void, glViewport, (GLint x, GLint y, GLsizei width, GLsizei height)) \
+    X(void, glScissor, (GLint x, GLint y, GLsizei width, GLsizei height)) \
     X(void, glClear, (GLbitfield mask)) \
     X(void, glClearColor, (GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)) \
     X(void, glDepthFunc, (GLenum func)) \

@@ -18,6 +18,7 @@
 #include "platform/Desktop.h"
 #include "platform/GLContext.h"
 #include "platform/MessageLoop.h"
+#include "platform/Monitors.h"
 #include "platform/WindowHandle.h"
 
 struct TWindowBounds {
@@ -116,4 +117,7 @@ public:
                            unsigned Style) = 0;
     // The primary display as it is now.
     virtual TScreenInfo Screen() = 0;
+    // Every monitor of the desk as it is now, in virtual-screen
+    // coordinates (window bounds use the same ones).
+    virtual TMonitorList Monitors() = 0;
 };

@@ -188,22 +188,46 @@ void TUnderwaterScene::BuildScene()
                              EntryText(FSettings, FSettings.WaveFrameListName) + ")");
 
     // Each effect's own ranges, then the view and the planes they share.
-    const TSceneSettings& S = FSettings;
-    O.FountainEffect = std::make_unique<TFountain>(FRandom, static_cast<const IAspectSource&>(*this));
-    O.FountainEffect->Params = {S.Fountain, S.FieldOfView};
-    O.FountainEffect->Gravity = S.FountainGravity;
-    O.FountainEffect->UseGravity = true;
-
-    O.BubbleEffect = std::make_unique<TBubles>(FRandom, static_cast<const IAspectSource&>(*this));
-    O.BubbleEffect->Params = {S.Bubbles, S.WaterHeight, S.BottomHeight, S.FieldOfView};
-
-    O.ImmersionEffect = std::make_unique<TImmersion>(FRandom, static_cast<const IAspectSource&>(*this));
-    O.ImmersionEffect->Params = {S.Immersion, S.WaterHeight, S.BottomHeight, S.FieldOfView};
-
-    O.FishEffect = std::make_unique<TFish>(FRandom, static_cast<const IAspectSource&>(*this));
-    O.FishEffect->Params = {S.Fish, S.FieldOfView};
+    MakeEffects(O.FountainEffect, O.BubbleEffect, O.ImmersionEffect, O.FishEffect);
 
     FObjects = std::move(Objects);
+}
+
+void TUnderwaterScene::MakeEffects(std::unique_ptr<TFountain>& Fountain, std::unique_ptr<TBubles>& Bubbles,
+                                   std::unique_ptr<TImmersion>& Immersion, std::unique_ptr<TFish>& Fish)
+{
+    const TSceneSettings& S = FSettings;
+    Fountain = std::make_unique<TFountain>(FRandom, static_cast<const IAspectSource&>(*this));
+    Fountain->Params = {S.Fountain, S.FieldOfView};
+    Fountain->Gravity = S.FountainGravity;
+    Fountain->UseGravity = true;
+
+    Bubbles = std::make_unique<TBubles>(FRandom, static_cast<const IAspectSource&>(*this));
+    Bubbles->Params = {S.Bubbles, S.WaterHeight, S.BottomHeight, S.FieldOfView};
+
+    Immersion = std::make_unique<TImmersion>(FRandom, static_cast<const IAspectSource&>(*this));
+    Immersion->Params = {S.Immersion, S.WaterHeight, S.BottomHeight, S.FieldOfView};
+
+    Fish = std::make_unique<TFish>(FRandom, static_cast<const IAspectSource&>(*this));
+    Fish->Params = {S.Fish, S.FieldOfView};
+}
+
+void TUnderwaterScene::SwapViewEffects(std::size_t Index)
+{
+    if (Index == 0)
+        return;
+    TSceneObjects& O = *FObjects;
+    if (O.OtherViews.size() < Index) {
+        O.OtherViews.resize(Index);
+    }
+    TViewEffects& V = O.OtherViews[Index - 1];
+    if (!V.BubbleEffect)
+        MakeEffects(V.FountainEffect, V.BubbleEffect, V.ImmersionEffect, V.FishEffect);
+    std::swap(V.FountainEffect, O.FountainEffect);
+    std::swap(V.BubbleEffect, O.BubbleEffect);
+    std::swap(V.ImmersionEffect, O.ImmersionEffect);
+    std::swap(V.FishEffect, O.FishEffect);
+    std::swap(V.PrerollAspect, FPrerollAspect);
 }
 
 void TUnderwaterScene::LoadThemeTextures(TSceneObjects& O) const
@@ -297,7 +321,17 @@ void TUnderwaterScene::ResetFrameState()
     FFrameCount = 0;
     FLastFrameClock = static_cast<float>(SceneSeconds());
     FFrameTime = 0;
-    PrerollEffects();
+    if (FViews.empty()) {
+        PrerollEffects();
+        return;
+    }
+    // Each view pre-runs its own effects for its own shape.
+    for (std::size_t i = 0; i < FViews.size(); ++i) {
+        SwapViewEffects(i);
+        SetViewSize(FViews[i].Width, FViews[i].Height);
+        PrerollEffects();
+        SwapViewEffects(i);
+    }
 }
 
 void TUnderwaterScene::PrerollEffects()
@@ -372,28 +406,70 @@ void TUnderwaterScene::RenderFrame(IRenderWindow& Window)
     TSceneObjects& O = *FObjects;
     const int Width = Window.Width();
     const int Height = Window.Height() > 0 ? Window.Height() : 1;
+    // Every view moves by the time the last frame took.
+    const float Step = FFrameTime;
+    if (FViews.empty()) {
+        RenderView(Window, TScreenRect{0, 0, Width, Height}, Height, true, false, Step);
+    } else {
+        // Black where no view draws (around the monitors of another size).
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, Width, Height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (std::size_t i = 0; i < FViews.size(); ++i) {
+            SwapViewEffects(i);
+            try {
+                RenderView(Window, FViews[i], Height, i == 0, true, Step);
+            } catch (...) {
+                SwapViewEffects(i);
+                throw;
+            }
+            SwapViewEffects(i);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    O.Engine->SwapBuffers(Window.DC());
+    O.Engine->CheckError();
+
+    CountFrame();
+}
+
+void TUnderwaterScene::RenderView(IRenderWindow& Window, const TScreenRect& View, int WindowHeight, bool Shared,
+                                  bool Scissored, float Step)
+{
+    TSceneObjects& O = *FObjects;
+    const int Width = View.Width > 0 ? View.Width : 1;
+    const int Height = View.Height > 0 ? View.Height : 1;
     SetViewSize(Width, Height);
     // Effects pre-run for a view of another shape (the first frame's
     // window was not known then) run again for this one, so that they fill
     // its width from the start.
-    if (FPrerollAspect > 0 && std::fabs(Aspect() - FPrerollAspect) > 0.01f * FPrerollAspect)
+    if (FPrerollAspect < 0 || (FPrerollAspect > 0 && std::fabs(Aspect() - FPrerollAspect) > 0.01f * FPrerollAspect))
         PrerollEffects();
     FPrerollAspect = 0;
     FitPlanesToView();
     const TSceneTheme& Theme = FSettings.Themes[ActiveTheme()];
 
-    if (FFullScreenRunning && Window.Visible())
+    if (Shared && FFullScreenRunning && Window.Visible())
         Window.Focus();
     const auto UpdateStart = std::chrono::steady_clock::now();
-    UpdateScene();
-    FLastUpdateTime = std::chrono::steady_clock::now() - UpdateStart;
+    UpdateScene(Step, Shared);
+    if (Shared)
+        FLastUpdateTime = std::chrono::steady_clock::now() - UpdateStart;
     O.Engine->CheckError();
 
-    O.Viewport.SetBounds(0, 0, Width, Height);
+    // GL counts rows from the bottom.
+    const int Bottom = WindowHeight - View.Top - Height;
+    O.Viewport.SetBounds(View.Left, Bottom, Width, Height);
     O.Viewport.SetPerspective(FSettings.FieldOfView, static_cast<double>(Width) / Height, FSettings.NearPlane,
                               FSettings.FarPlane);
     O.Viewport.Apply();
     O.Engine->CheckError();
+    if (Scissored) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(View.Left, Bottom, Width, Height);
+    }
 
     EnableCulling();
     DisableStencilTest();
@@ -409,44 +485,44 @@ void TUnderwaterScene::RenderFrame(IRenderWindow& Window)
 
     SyncBillCount();
     SyncBubbleCount();
-    DrawScene(Window);
+    DrawScene(Width, Height, Shared);
     O.Engine->CheckError();
-
-    O.Engine->SwapBuffers(Window.DC());
-    O.Engine->CheckError();
-
-    CountFrame();
 }
 
-void TUnderwaterScene::UpdateScene()
+void TUnderwaterScene::UpdateScene(float Step, bool Shared)
 {
     TSceneObjects& O = *FObjects;
-    ScrollCaustics();
-    O.BubbleEffect->Update(FFrameTime);
+    if (Shared)
+        ScrollCaustics();
+    O.BubbleEffect->Update(Step);
     switch (ActiveTheme()) {
     case thImmersion:
-        O.ImmersionEffect->Update(FFrameTime);
+        O.ImmersionEffect->Update(Step);
         break;
     case thFountain:
-        O.FountainEffect->Update(FFrameTime);
+        O.FountainEffect->Update(Step);
         break;
     case thFishes:
-        O.WaveAnimations.Update(SceneSeconds());
-        O.WaveFrames.Items(0)->CalcNormals();
-        O.FishEffect->Update(FFrameTime);
+        if (Shared) {
+            O.WaveAnimations.Update(SceneSeconds());
+            O.WaveFrames.Items(0)->CalcNormals();
+        }
+        O.FishEffect->Update(Step);
         break;
     }
 }
 
-void TUnderwaterScene::DrawScene(IRenderWindow& Window)
+void TUnderwaterScene::DrawScene(int Width, int Height, bool Shared)
 {
     TSceneObjects& O = *FObjects;
-    const float Now = static_cast<float>(SceneSeconds());
-    FFrameTime = Now - FLastFrameClock;
-    FLastFrameClock = Now;
+    if (Shared) {
+        const float Now = static_cast<float>(SceneSeconds());
+        FFrameTime = Now - FLastFrameClock;
+        FLastFrameClock = Now;
+    }
 
     const int Theme = ActiveTheme();
-    DrawEnvironment(FSettings.Themes[Theme], O.ThemeTextures[Theme], Window.Width(), Window.Height());
+    DrawEnvironment(FSettings.Themes[Theme], O.ThemeTextures[Theme], Width, Height);
     if (FShimmerInBillPass && CanFoldShimmer()) {
         TGLPrimitive& Mesh = Theme == thFishes ? *O.WaveFrames.Items(0) : *O.BillPrimitive;
         DrawBillsInOnePass(Mesh, FSettings.Themes[Theme], ActiveBillEffect());

@@ -30,6 +30,7 @@
 #include "platform/Clock.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/GLContext.h"
+#include "platform/Monitors.h"
 #include "platform/Process.h"
 #include "platform/RenderWindow.h"
 #include "scene/SceneSettings.h"
@@ -70,6 +71,16 @@ struct TThemeTextures {
     TGLRef<TGLTexture> CausticTexture, BottomTexture, WaterTexture;
 };
 
+// The bills and bubbles of a view after the first (each monitor of a desk
+// its own), and the view's aspect they were last pre-run for (-1: never).
+struct TViewEffects {
+    std::unique_ptr<TFountain> FountainEffect;
+    std::unique_ptr<TBubles> BubbleEffect;
+    std::unique_ptr<TImmersion> ImmersionEffect;
+    std::unique_ptr<TFish> FishEffect;
+    float PrerollAspect = -1;
+};
+
 // Everything BuildScene makes, freed in one go by FreeScene (members go in
 // the reverse order: effects and clocks first, the engine last).
 struct TSceneObjects {
@@ -96,6 +107,8 @@ struct TSceneObjects {
     std::unique_ptr<TBubles> BubbleEffect;
     std::unique_ptr<TImmersion> ImmersionEffect;
     std::unique_ptr<TFish> FishEffect;
+    // The effects of the views after the first; made at their first frame.
+    std::vector<TViewEffects> OtherViews;
 };
 
 class TUnderwaterScene : private IAspectSource {
@@ -148,6 +161,12 @@ public:
     void SetFullScreenRunning(bool Value) { FFullScreenRunning = Value; }
     // The window size the effects see (they place bills across the view).
     void SetViewSize(int Width, int Height);
+    // The parts of the window the scene draws, each a view with its own
+    // aspect, bills and bubbles (one per monitor of a desk), relative to
+    // the window's top-left corner; what no view covers is black. Empty
+    // (the default): the whole window is the one view.
+    void SetViews(std::vector<TScreenRect> Views) { FViews = std::move(Views); }
+    const std::vector<TScreenRect>& Views() const { return FViews; }
 
     // Keeps the drawing on the OpenGL 1.1 path (one texture unit, a pass per
     // layer) at the next InitGL, as the environment variable GLIMMORA_GL11
@@ -188,8 +207,18 @@ private:
     void PrerollBubbles();
     void PrerollBills();
     void PrerollEffects();
-    void UpdateScene();
-    void DrawScene(IRenderWindow& Window);
+    void MakeEffects(std::unique_ptr<TFountain>& Fountain, std::unique_ptr<TBubles>& Bubbles,
+                     std::unique_ptr<TImmersion>& Immersion, std::unique_ptr<TFish>& Fish);
+    // Puts view Index's effects (and their pre-run aspect) in the objects'
+    // places, or back; view 0's live there.
+    void SwapViewEffects(std::size_t Index);
+    // One view of the frame: update, clear, draw. Shared: the first view
+    // of the frame, which also moves what all views share (caustics, the
+    // waving mesh) and reads the frame's time.
+    void RenderView(IRenderWindow& Window, const TScreenRect& View, int WindowHeight, bool Shared, bool Scissored,
+                    float Step);
+    void UpdateScene(float Step, bool Shared);
+    void DrawScene(int Width, int Height, bool Shared);
 
     // Drawing steps (SceneDraw.cpp).
     void DrawEnvironment(const TSceneTheme& Theme, const TThemeTextures& Textures, int Width, int Height);
@@ -228,6 +257,7 @@ private:
     // The view's aspect the effects were last pre-run for, until the first
     // frame after (0 after it).
     float FPrerollAspect = 0;
+    std::vector<TScreenRect> FViews;
     int FPlaneCopies = 0;
     float FPlaneSpan = 0;
     bool FFullScreenRunning = false;

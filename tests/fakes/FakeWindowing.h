@@ -164,6 +164,17 @@ public:
         return 1;
     }
     TScreenInfo Screen() override { return ScreenInfo; }
+    // Empty: the primary monitor alone, of ScreenInfo's size.
+    TMonitorList MonitorList;
+    TMonitorList Monitors() override
+    {
+        if (!MonitorList.empty())
+            return MonitorList;
+        TMonitor Primary;
+        Primary.Bounds = {0, 0, ScreenInfo.Width, ScreenInfo.Height};
+        Primary.Primary = true;
+        return {Primary};
+    }
 
 private:
     // A window object that tells this system when it goes.

@@ -189,6 +189,7 @@ void GLAPIENTRY glHint(GLenum target, GLenum mode) { Rec("glHint", E(target), E(
 void GLAPIENTRY glFlush() { Rec("glFlush"); }
 void GLAPIENTRY glFinish() { Rec("glFinish"); }
 void GLAPIENTRY glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { Rec("glViewport", I(x), I(y), I(w), I(h)); }
+void GLAPIENTRY glScissor(GLint x, GLint y, GLsizei w, GLsizei h) { Rec("glScissor", I(x), I(y), I(w), I(h)); }
 void GLAPIENTRY glClear(GLbitfield mask) { Rec("glClear", Mask(mask)); }
 void GLAPIENTRY glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { Rec("glClearColor", F(r), F(g), F(b), F(a)); }
 void GLAPIENTRY glDepthFunc(GLenum func) { Rec("glDepthFunc", E(func)); }

@@ -10,6 +10,7 @@
 
 #include "app/linux/LinuxCommandLine.h"
 #include "app/options/CommandLineOptions.h"
+#include "fakes/ErrorOf.h"
 #include "gl/Errors.h"
 
 #ifndef GLIMMORA_PACKAGING_DIR
@@ -226,6 +227,10 @@ TEST(CommandLineOptions, ValuesReadByTheirSyntax)
     EXPECT_EQ(ParseFlagValue(CommandLineRow(cfIni), "").Text, "");
     EXPECT_THROW(ParseFlagValue(CommandLineRow(cfSnapshot), ""), EGlimmoraError);
     EXPECT_THROW(ParseFlagValue(CommandLineRow(cfTime), "inf"), EGlimmoraError);
+    EXPECT_EQ(ParseFlagValue(CommandLineRow(cfMonitors), "span").Monitors, mcOneScene);
+    EXPECT_EQ(ParseFlagValue(CommandLineRow(cfMonitors), "primary").Monitors, mcPrimaryOnly);
+    EXPECT_EQ(ErrorOf([] { ParseFlagValue(CommandLineRow(cfMonitors), "1"); }),
+              "Bad value \"1\" for --monitors (expected each, span or primary)");
     // The counts' limits are the saver's.
     EXPECT_EQ(CommandLineRow(cfDollars).Max, MaxOptionCount);
     EXPECT_EQ(CommandLineRow(cfBubbles).Max, MaxOptionCount);

@@ -101,6 +101,8 @@ public:
     void LoadOptions() override { L.push_back("options.LoadOptions"); }
     TSceneOptions SceneOptions() override { return TSceneOptions{}; }
     bool DesktopOnly() override { return Desktop; }
+    TMonitorChoice Choice = mcEachMonitor;
+    TMonitorChoice Monitors() override { return Choice; }
     void SaveAutoTheme(int ThemeIndex) override { L.push_back("options.SaveAutoTheme(" + std::to_string(ThemeIndex) + ")"); }
     std::string ProgramPath() override { return "C:\\Saver\\"; }
 
@@ -128,6 +130,17 @@ public:
     void RenderFrame(IRenderWindow& W) override
     {
         L.push_back("scene.RenderFrame(" + std::to_string(W.Width()) + "x" + std::to_string(W.Height()) + ")");
+    }
+    // Logged when there are views: a run on one monitor sets none.
+    void SetViews(std::vector<TScreenRect> Views) override
+    {
+        if (Views.empty())
+            return;
+        std::string Text = "scene.SetViews(";
+        for (const TScreenRect& R : Views)
+            Text += (Text.back() == '(' ? "" : " ") + std::to_string(R.Left) + "," + std::to_string(R.Top) + "," +
+                    std::to_string(R.Width) + "," + std::to_string(R.Height);
+        L.push_back(Text + ")");
     }
     void NextAutoTheme() override { L.push_back("scene.NextAutoTheme"); }
     void ApplySoundOption() override { L.push_back("scene.ApplySoundOption"); }
@@ -227,6 +240,35 @@ TEST_F(MainFormTest, TheDisplaySwitchFollowsDesktopOnlyAndTheWindowTheModeInForc
         ASSERT_NE(Switch + 1, Log.end());
         EXPECT_EQ(*(Switch + 1), C.Window);
         EXPECT_EQ(Windows.Window("render").Width(), C.InForce.Width);
+    }
+}
+
+// On a desk of two monitors (the second left of the primary) the window
+// covers both, the mode is never switched, and the scene is told which
+// parts to draw by the user's choice.
+TEST_F(MainFormTest, TwoMonitorsAreCoveredWithoutAModeSwitch)
+{
+    TMonitor Primary, Left;
+    Primary.Bounds = {0, 0, 1024, 768};
+    Primary.Primary = true;
+    Left.Bounds = {-800, 168, 800, 600};
+    Windows.MonitorList = {Left, Primary};
+    struct TCase {
+        TMonitorChoice Choice;
+        std::string Views;   // "" when the scene draws one view
+    };
+    for (const TCase& C : {TCase{mcEachMonitor, "scene.SetViews(800,0,1024,768 0,168,800,600)"}, TCase{mcOneScene, ""},
+                           TCase{mcPrimaryOnly, "scene.SetViews(800,0,1024,768)"}}) {
+        Log.clear();
+        Options.Choice = C.Choice;
+        Form.StartFullScreen();
+        EXPECT_NE(std::find(Log.begin(), Log.end(), "display.SetFullScreen(0)"), Log.end());
+        EXPECT_NE(std::find(Log.begin(), Log.end(), "windows.CreateRenderForm(-800,0,1824,768)"), Log.end());
+        const bool HasViews = std::any_of(Log.begin(), Log.end(), [](const std::string& L) { return L.rfind("scene.SetViews", 0) == 0; });
+        if (C.Views.empty())
+            EXPECT_FALSE(HasViews);
+        else
+            EXPECT_NE(std::find(Log.begin(), Log.end(), C.Views), Log.end());
     }
 }
 

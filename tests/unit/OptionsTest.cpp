@@ -66,7 +66,7 @@ std::string NamesOf(const std::vector<std::string>& Names)
 TEST(OptionsTable, ValueNamesAreStoredScrambledAndUnscrambleToTheChosenNames)
 {
     const std::vector<std::string> Chosen{"Bubbles", "Dollars", "Theme", "ColorDepth", "ScreenWidth",
-                                          "ScreenHeight", "Sound", "DesktopOnly", "RunAsProgram"};
+                                          "ScreenHeight", "Sound", "DesktopOnly", "RunAsProgram", "Monitors"};
     const auto Rows = OptionRows();
     ASSERT_EQ(Rows.size(), Chosen.size());
     std::set<std::string> Seen;
@@ -134,8 +134,9 @@ TEST(OptionsTable, DefaultModeIsTheDesktopCappedAt800x600WhenBothDimensionsExcee
 
 TEST(OptionsTable, DefaultsResetEverythingButRunAsExeAndProgramPath)
 {
-    TSaverOptions O{1, 2, true, 2, false, true, {16, 640, 480}, true, "D:\\Saver\\"};
+    TSaverOptions O{1, 2, true, 2, false, true, {16, 640, 480}, true, "D:\\Saver\\", mcPrimaryOnly};
     SetDefaultOptions(O, {32, 1024, 768});
+    EXPECT_EQ(O.Monitors, mcEachMonitor);
     EXPECT_EQ(O.BubbleCount, 100);
     EXPECT_EQ(O.DollarCount, 60);
     EXPECT_FALSE(O.ThemeAuto);
@@ -174,6 +175,9 @@ TEST(OptionsLoad, StoredValuesAndTheirChecks)
          Desktop, With([](auto& O) { O.BubbleCount = 0; O.DollarCount = 100; })},
         {"any non-zero sound is on", {{orSound, 7}}, Desktop, D},
         {"sound off", {{orSound, 0}}, Desktop, With([](auto& O) { O.SoundEnabled = false; })},
+        {"one scene across the monitors", {{orMonitors, 1}}, Desktop, With([](auto& O) { O.Monitors = mcOneScene; })},
+        {"an unknown monitors value is each monitor", {{orMonitors, 3}}, Desktop, D},
+        {"a negative monitors value is each monitor", {{orMonitors, -1}}, Desktop, D},
         {"-3 is Auto with theme 2", {{orTheme, -3}}, Desktop, With([](auto& O) { O.ThemeAuto = true; O.ThemeIndex = 2; })},
         {"-1 is Auto with theme 0", {{orTheme, -1}}, Desktop, With([](auto& O) { O.ThemeAuto = true; })},
         {"fixed theme 1", {{orTheme, 1}}, Desktop, With([](auto& O) { O.ThemeIndex = 1; })},
@@ -234,12 +238,12 @@ TEST(OptionsLoad, ReadsReadOnlyUnderTheCurrentUserInItsOrder)
     EXPECT_EQ(F.Store.Opens[0].Access, kaRead);
     EXPECT_TRUE(F.Key.ReadOnlyRegistry()) << "stays read-only after loading";
     EXPECT_FALSE(F.Key.UseLocalMachine());
-    EXPECT_EQ(NamesOf(F.Store.Reads), "Bubbles,Dollars,Sound,Theme,DesktopOnly,ColorDepth,ScreenWidth,ScreenHeight");
+    EXPECT_EQ(NamesOf(F.Store.Reads), "Bubbles,Dollars,Sound,Theme,Monitors,DesktopOnly,ColorDepth,ScreenWidth,ScreenHeight");
 
     F.Store.Reads.clear();
     F.Store32(orDesktopOnly, 1);
     F.Load();
-    EXPECT_EQ(NamesOf(F.Store.Reads), "Bubbles,Dollars,Sound,Theme,DesktopOnly") << "no mode value with Desktop Only";
+    EXPECT_EQ(NamesOf(F.Store.Reads), "Bubbles,Dollars,Sound,Theme,Monitors,DesktopOnly") << "no mode value with Desktop Only";
 }
 
 TEST(OptionsLoad, AValueOfTheWrongTypeOrSizeRaisesTheDataTypeError)
@@ -339,7 +343,7 @@ TEST(OptionsSave, RoundTripOverEveryRow)
     const std::vector<TOptionsMode> Offered{{32, 800, 600}, {16, 800, 600}, {32, 1024, 600}, {32, 800, 768}};
     const std::map<TOptionRole, int32_t> Other{
         {orBubbleCount, 37}, {orDollarCount, 5}, {orTheme, -2}, {orColorDepth, 16}, {orWidth, 1024},
-        {orHeight, 768}, {orSound, 0}, {orDesktopOnly, 1}, {orRunAsProgram, 1},
+        {orHeight, 768}, {orSound, 0}, {orDesktopOnly, 1}, {orRunAsProgram, 1}, {orMonitors, 2},
     };
     ASSERT_EQ(Other.size(), OptionRows().size());
     TSaverOptions Defaults;
@@ -381,7 +385,7 @@ TEST(OptionsSave, WritesEveryValueInOrderToAKeyCreatedForWriting)
     EXPECT_EQ(F.Store.Opens[0].Access, kaReadWrite);
     EXPECT_FALSE(F.Key.ReadOnlyRegistry());
     EXPECT_EQ(NamesOf(F.Store.Writes),
-              "Bubbles,Dollars,Theme,ColorDepth,ScreenWidth,ScreenHeight,Sound,DesktopOnly,RunAsProgram");
+              "Bubbles,Dollars,Theme,ColorDepth,ScreenWidth,ScreenHeight,Sound,DesktopOnly,RunAsProgram,Monitors");
     EXPECT_EQ(F.Stored(orTheme), -2);
     EXPECT_EQ(F.Stored(orWidth), 800) << "the mode is written with Desktop Only too";
     EXPECT_EQ(F.Store.Find(hkCurrentUser, KeyPath, ProgramPathValueName), nullptr);

@@ -736,3 +736,39 @@ TEST_F(SceneTest, WithCombinersThePlanesAndBillsTakeOnePassEach)
     EXPECT_EQ(Last("glClientActiveTexture"), "glClientActiveTexture(GL_TEXTURE0)");
     EXPECT_FALSE(GL.Enabled.count(GL_TEXTURE_GEN_S));
 }
+
+// A desk of two monitors, each a view of its own: the window goes black
+// first, then each view is drawn inside its own part (GL counts rows from
+// the bottom) with its own bills and bubbles, pre-run for its own shape.
+TEST_F(SceneTest, EachViewDrawsInItsOwnPartWithItsOwnEffects)
+{
+    Window.W = 1824;
+    Window.H = 768;
+    StartScene();
+    // A 4:3 monitor at the left, a portrait one at the right, lower down.
+    Scene.SetViews({{0, 0, 1024, 768}, {1024, 168, 800, 600}});
+    Scene.ResetFrameState();
+    GL.Calls.clear();
+    Scene.RenderFrame(Window);
+    const std::vector<std::string> Viewports = GL.CallsOf("glViewport");
+    ASSERT_EQ(Viewports.size(), 3u);
+    EXPECT_EQ(Viewports[0], "glViewport(0,0,1824,768)");
+    EXPECT_EQ(Viewports[1], "glViewport(0,0,1024,768)");
+    EXPECT_EQ(Viewports[2], "glViewport(1024,0,800,600)");
+    EXPECT_EQ(GL.CallsOf("glScissor"), (std::vector<std::string>{"glScissor(0,0,1024,768)", "glScissor(1024,0,800,600)"}));
+    EXPECT_EQ(GL.CallsOf("glClear").size(), 3u);
+    // The black clear comes before any view's.
+    EXPECT_EQ(GL.CallsOf("glClearColor").front(), "glClearColor(0,0,0,1)");
+
+    const TSceneObjects& O = Scene.Objects();
+    ASSERT_EQ(O.OtherViews.size(), 1u);
+    const TViewEffects& Second = O.OtherViews[0];
+    ASSERT_TRUE(Second.BubbleEffect && Second.ImmersionEffect);
+    EXPECT_EQ(Second.BubbleEffect->Count(), O.BubbleEffect->Count());
+    bool Differ = false;
+    for (int32_t i = 0; i < O.BubbleEffect->Count(); ++i)
+        Differ = Differ || !(Second.BubbleEffect->Particles[i].Position.X == O.BubbleEffect->Particles[i].Position.X);
+    EXPECT_TRUE(Differ) << "the two monitors show the same bubbles";
+    // One swap for the whole desk.
+    EXPECT_EQ(Swaps(), 1);
+}

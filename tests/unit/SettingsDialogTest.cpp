@@ -43,6 +43,7 @@ public:
     void ReleaseGL() override {}
     void ResetFrameState() override {}
     void RenderFrame(IRenderWindow&) override {}
+    void SetViews(std::vector<TScreenRect>) override {}
     void NextAutoTheme() override {}
     void ApplySoundOption() override
     {

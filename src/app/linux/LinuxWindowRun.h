@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/EventWindow.h"
+#include "platform/Monitors.h"
 #include "platform/GLContext.h"
 #include "platform/Sound.h"
 
@@ -68,6 +69,10 @@ struct TScreenWindowRequest {
     int Width = 800, Height = 600;
     bool FullScreen = false;
     int ModeWidth = 0, ModeHeight = 0, ModeBitsPerPixel = 0;   // 0: the desktop's mode
+    // With FullScreen on a desk of several monitors: a window without a
+    // border over this part of the virtual screen (all the monitors)
+    // instead of one monitor's full screen; empty for none.
+    TScreenRect Span;
 };
 
 // The backends of runs on a screen, picked by the program's main.
@@ -89,4 +94,6 @@ struct TScreenHost {
     // From here on SIGTERM and SIGINT end the run cleanly (Loop.StopRequested)
     // instead of killing the process; called first thing by a run on a screen.
     std::function<void()> CatchStopSignals;
+    // The monitors of the display; null or an empty list: one monitor.
+    std::function<TMonitorList()> Monitors = nullptr;
 };

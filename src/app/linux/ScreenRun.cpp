@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/display/MonitorLayout.h"
 #include "app/run/FpsOverlay.h"
 #include "app/linux/LinuxProgram.h"
 #include "app/linux/LinuxWindowRun.h"
@@ -72,6 +73,8 @@ TSaverOptions LoadRunOptions(const TLinuxRunOptions& O, TScreenHost& Screen, TOp
         Options.BubbleCount = *O.BubbleCount;
     if (O.Sound)
         Options.SoundEnabled = *O.Sound;
+    if (O.Monitors)
+        Options.Monitors = *O.Monitors;
     return Options;
 }
 
@@ -127,8 +130,27 @@ int RunOnScreen(const TLinuxRunOptions& O, TLinuxHost& Host, std::ostream&, std:
     SceneOptions.SoundEnabled = Options.SoundEnabled;
     Run.Start(SceneOptions, RunTuningFile(O, Host.ProgramDir), O.Seed);
 
+    // Full screen on several monitors covers them all, as the option
+    // says, and keeps the display's mode: a switch of one monitor would
+    // move the others. The root window spans them all already; a window of
+    // the daemon's lies on one monitor, and so does a window of our own.
+    TMonitorLayout Layout;
+    if ((Mode == wmFullScreen || (Foreign && *Foreign == 0)) && Screen.Monitors)
+        Layout = LayOutMonitors(Screen.Monitors(), Options.Monitors, TScreenRect{});
+    if (!Layout.MaySwitchMode && Mode == wmFullScreen && O.ModeWidth > 0)
+        Err << "glimmora3d: the display mode stays as it is on a desk of several monitors\n";
+
     if (Foreign) {
         Window = Screen.OpenForeignWindow(*Foreign);
+        if (!Layout.MaySwitchMode) {
+            // Views relative to the root window's corner, which is the
+            // virtual screen's.
+            for (TScreenRect& View : Layout.Views) {
+                View.Left += Layout.Window.Left;
+                View.Top += Layout.Window.Top;
+            }
+            Scene.SetViews(Layout.Views);
+        }
     } else {
         TScreenWindowRequest R;
         R.Title = TUnderwaterScene::FpsCaption(0);
@@ -138,6 +160,11 @@ int RunOnScreen(const TLinuxRunOptions& O, TLinuxHost& Host, std::ostream&, std:
         R.ModeWidth = O.ModeWidth;
         R.ModeHeight = O.ModeHeight;
         R.ModeBitsPerPixel = O.ModeBitsPerPixel;
+        if (!Layout.MaySwitchMode) {
+            R.Span = Layout.Window;
+            R.ModeWidth = R.ModeHeight = R.ModeBitsPerPixel = 0;
+            Scene.SetViews(Layout.Views);
+        }
         Window = Screen.OpenWindow(R);
     }
     Scene.NextAutoTheme();

@@ -36,10 +36,10 @@ T Number(std::string_view Option, const std::string& Text, int64_t Min, int64_t 
 
 constexpr int64_t MaxSeed = UINT32_MAX;
 
-const std::array<TCommandLineRow, 21>& Rows()
+const std::array<TCommandLineRow, 22>& Rows()
 {
     // clang-format off
-    static const std::array<TCommandLineRow, 21> Table{{
+    static const std::array<TCommandLineRow, 22> Table{{
         {cfFullScreen, "--fullscreen", "", false, "", fsSwitch, 0, 0, {}, fdNone, "",
          "the saver: cover the display at its current mode; a key, a button or a mouse move ends it", fgRun},
         {cfMode, "--mode", "", false, "WxHxBPP", fsMode, 1, 16384, {}, fdNone, "",
@@ -76,6 +76,10 @@ const std::array<TCommandLineRow, 21>& Rows()
          "pause this long after every frame", fgPace},
         {cfMaxFps, "--max-fps", "", false, "N", fsInteger, 0, 1000, {}, fdDescribed, "the display's refresh, else 60",
          "at most N frames a second; 0: as fast as possible", fgPace},
+        {cfMonitors, "--monitors", "", false, "each|span|primary", fsMonitors, 0, MonitorChoiceCount - 1, orMonitors,
+         fdSaverOption, "",
+         "full screen on several monitors: each monitor a scene of its own, one scene across all of them, or the "
+         "primary monitor only with the others black", fgPace},
 
         {cfSize, "--size", "", false, "WxH", fsSize, 1, 8192, {}, fdValue, "800x600",
          "size of the window or the picture in pixels", fgPictures},
@@ -187,6 +191,13 @@ TFlagValue ParseFlagValue(const TCommandLineRow& Row, const std::string& Text)
     case fsWindowId:
         V.Integer = static_cast<int64_t>(ParseWindowId(std::string(Row.Name), Text));
         break;
+    case fsMonitors: {
+        const std::optional<TMonitorChoice> Choice = MonitorChoiceOfWord(Text);
+        if (!Choice)
+            throw BadValue(Text, Row.Name, "each, span or primary");
+        V.Monitors = *Choice;
+        break;
+    }
     }
     return V;
 }
@@ -207,8 +218,11 @@ std::string FlagDefaultText(const TCommandLineRow& Row)
     case fdValue: return "default " + std::string(Row.Default);
     case fdDescribed: return "default: " + std::string(Row.Default);
     case fdSaverOption:
-        if (Row.Saver)
-            return "default: as in the options file, else " + ToText(OptionRow(*Row.Saver).DefaultValue);
+        if (Row.Saver) {
+            const int32_t Default = OptionRow(*Row.Saver).DefaultValue;
+            return "default: as in the options file, else " +
+                   (Row.Syntax == fsMonitors ? std::string(MonitorChoiceWord(MonitorChoiceOf(Default))) : ToText(Default));
+        }
         break;
     }
     return "";

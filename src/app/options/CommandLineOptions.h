@@ -33,6 +33,7 @@ enum TCommandLineFlag {
     cfFps,
     cfDelay,
     cfMaxFps,
+    cfMonitors,
     cfSize,
     cfTime,
     cfSeed,
@@ -50,6 +51,7 @@ enum TFlagSyntax {
     fsSize,       // WIDTHxHEIGHT, each in Min..Max
     fsMode,       // WIDTHxHEIGHTxBITS: width and height in Min..Max, bits in 8..32
     fsWindowId,   // an X window id: decimal, or hexadecimal after 0x
+    fsMonitors,   // each, span or primary
 };
 
 // Where the default of a flag's value comes from.
@@ -97,6 +99,7 @@ struct TFlagValue {
     std::string Text;      // fsFileName, fsText
     bool Auto = false;     // fsTheme "auto"
     int Width = 0, Height = 0, Bits = 0;   // fsSize, fsMode
+    TMonitorChoice Monitors = mcEachMonitor;   // fsMonitors
 };
 
 // Reads Text as the value of Row. Throws EGlimmoraError naming the flag,

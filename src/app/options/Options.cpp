@@ -18,11 +18,14 @@ constexpr TScrambled NameHeight{"ScreenHeight"};
 constexpr TScrambled NameSound{"Sound"};
 constexpr TScrambled NameDesktopOnly{"DesktopOnly"};
 constexpr TScrambled NameRunAsProgram{"RunAsProgram"};
+constexpr TScrambled NameMonitors{"Monitors"};
 
-const std::array<TOptionRow, 9>& Rows()
+constexpr std::array<std::string_view, MonitorChoiceCount> MonitorWords{"each", "span", "primary"};
+
+const std::array<TOptionRow, 10>& Rows()
 {
     using O = TSaverOptions;
-    static const std::array<TOptionRow, 9> Table{{
+    static const std::array<TOptionRow, 10> Table{{
         {orBubbleCount, NameBubbles.Scrambled(),
          [](const O& S) { return S.BubbleCount; }, [](O& S, int32_t V) { S.BubbleCount = V; }, odValue, DefaultBubbleCount},
         {orDollarCount, NameDollars.Scrambled(),
@@ -45,6 +48,9 @@ const std::array<TOptionRow, 9>& Rows()
          [](const O& S) { return int32_t(S.DesktopOnly); }, [](O& S, int32_t V) { S.DesktopOnly = V != 0; }, odValue, 0},
         {orRunAsProgram, NameRunAsProgram.Scrambled(),
          [](const O& S) { return int32_t(S.RunAsEXE); }, [](O& S, int32_t V) { S.RunAsEXE = V != 0; }, odKept, 0},
+        {orMonitors, NameMonitors.Scrambled(),
+         [](const O& S) { return int32_t(S.Monitors); }, [](O& S, int32_t V) { S.Monitors = MonitorChoiceOf(V); }, odValue,
+         mcEachMonitor},
     }};
     return Table;
 }
@@ -92,6 +98,24 @@ const TOptionRow& OptionRow(TOptionRole Role)
 {
     // The table is in role order.
     return Rows().at(static_cast<std::size_t>(Role));
+}
+
+std::string_view MonitorChoiceWord(TMonitorChoice Choice)
+{
+    return MonitorWords.at(static_cast<std::size_t>(MonitorChoiceOf(Choice)));
+}
+
+std::optional<TMonitorChoice> MonitorChoiceOfWord(std::string_view Word)
+{
+    for (std::size_t i = 0; i < MonitorWords.size(); ++i)
+        if (MonitorWords[i] == Word)
+            return static_cast<TMonitorChoice>(i);
+    return std::nullopt;
+}
+
+TMonitorChoice MonitorChoiceOf(int32_t Stored)
+{
+    return Stored >= 0 && Stored < MonitorChoiceCount ? static_cast<TMonitorChoice>(Stored) : mcEachMonitor;
 }
 
 int32_t EncodeTheme(bool Auto, int32_t Index)
@@ -157,7 +181,7 @@ void LoadSaverOptions(TSaverOptions& Options, TOptionsKey& Key, const TOptionsMo
     ReadRows(Options, Key, {orBubbleCount, orDollarCount, orSound, orTheme});
     Options.BubbleCount = UsableCount(Options.BubbleCount);
     Options.DollarCount = UsableCount(Options.DollarCount);
-    ReadRows(Options, Key, {orDesktopOnly});
+    ReadRows(Options, Key, {orMonitors, orDesktopOnly});
     if (Options.DesktopOnly) {
         Options.FullScreenMode = Desktop;
         return;

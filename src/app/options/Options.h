@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,20 @@ struct TOptionsMode {
 inline constexpr int32_t DefaultBubbleCount = 100;
 inline constexpr int32_t DefaultDollarCount = 60;
 
+// What a run shows on a desk of several monitors (the stored values).
+enum TMonitorChoice : int32_t {
+    mcEachMonitor = 0,   // every monitor a scene of its own
+    mcOneScene = 1,      // one scene across all monitors
+    mcPrimaryOnly = 2,   // the primary monitor only, the others black
+};
+inline constexpr int32_t MonitorChoiceCount = 3;
+// "each", "span", "primary": the words of the command line and the
+// XScreenSaver settings.
+std::string_view MonitorChoiceWord(TMonitorChoice Choice);
+std::optional<TMonitorChoice> MonitorChoiceOfWord(std::string_view Word);
+// A stored value as a choice: anything out of range is the default.
+TMonitorChoice MonitorChoiceOf(int32_t Stored);
+
 struct TSaverOptions {
     int32_t BubbleCount = DefaultBubbleCount;
     int32_t DollarCount = DefaultDollarCount;
@@ -34,6 +49,7 @@ struct TSaverOptions {
     TOptionsMode FullScreenMode; // the display control's FullScreenMode
     bool RunAsEXE = false;
     std::string ProgramPath;     // the .exe twin's folder, with a trailing backslash
+    TMonitorChoice Monitors = mcEachMonitor;
 };
 
 enum TOptionRole {
@@ -46,6 +62,7 @@ enum TOptionRole {
     orSound,
     orDesktopOnly,
     orRunAsProgram,
+    orMonitors,
 };
 
 enum TOptionDefault {
@@ -98,8 +115,8 @@ void SetDefaultOptions(TSaverOptions& Options, const TOptionsMode& Desktop);
 
 // Reads the options from the key opened read-only under the current user
 // (a missing key or value leaves the option as it is): bubble count,
-// dollar count (each held to 0..MaxOptionCount), sound, theme, desktop
-// only; then the desktop's mode when Desktop Only, else colour depth,
+// dollar count (each held to 0..MaxOptionCount), sound, theme, monitors
+// (out of range: each monitor), desktop only; then the desktop's mode when Desktop Only, else colour depth,
 // width and height checked against the display's Modes
 // (CheckFullScreenMode). The caller closes the key after.
 void LoadSaverOptions(TSaverOptions& Options, TOptionsKey& Key, const TOptionsMode& Desktop,

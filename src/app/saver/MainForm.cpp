@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/display/MonitorLayout.h"
 #include "app/settings/SettingsDialog.h"
 #include "gl/Errors.h"
 
@@ -266,11 +267,22 @@ void TMainForm::StartFullScreen()
     ReleaseGL();
     FreeRenderForm();
     S.Scene.NextAutoTheme();
-    S.Display.SetFullScreen(!S.Options.DesktopOnly());
-    // The mode in force, not the one asked for: a refused switch leaves
-    // the desktop's, and the window still covers the whole screen.
-    const TFormDisplayMode Mode = S.Display.CurrentMode();
-    FRenderForm = S.Windows.CreateRenderForm(TWindowBounds{0, 0, Mode.Width, Mode.Height}, *FRenderEvents);
+    // On a desk of several monitors the window covers them all and the
+    // display mode stays: a switch of the primary would move the others.
+    const TMonitorList Monitors = S.Windows.Monitors();
+    const TScreenInfo Screen = S.Windows.Screen();
+    const TMonitorLayout Layout = LayOutMonitors(Monitors, S.Options.Monitors(), TScreenRect{0, 0, Screen.Width, Screen.Height});
+    S.Display.SetFullScreen(!S.Options.DesktopOnly() && Layout.MaySwitchMode);
+    TWindowBounds Bounds{Layout.Window.Left, Layout.Window.Top, Layout.Window.Width, Layout.Window.Height};
+    if (Layout.MaySwitchMode) {
+        // The mode in force, not the one asked for: a refused switch
+        // leaves the desktop's, and the window still covers the whole
+        // screen.
+        const TFormDisplayMode Mode = S.Display.CurrentMode();
+        Bounds = TWindowBounds{0, 0, Mode.Width, Mode.Height};
+    }
+    S.Scene.SetViews(Layout.Views);
+    FRenderForm = S.Windows.CreateRenderForm(Bounds, *FRenderEvents);
     FRenderForm->SetTopMost();
     S.Windows.ShowCursor(false);
     FRenderForm->Show();
@@ -289,6 +301,7 @@ void TMainForm::StartWindowed()
     S.Scene.SetFullScreenRunning(false);
     S.Windows.ShowCursor(true);
     FreeRenderForm();
+    S.Scene.SetViews({});
     // Without the dialog's panel there is no window, and InitGL says so.
     if (FSettingsWindow)
         FRenderForm = S.Windows.CreateChildForm(FSettingsWindow->PreviewPanel(), FSettingsWindow->PreviewBounds(),

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/options/Options.h"
 #include "app/saver/ScrSaverApp.h"
 #include "gl/GLUtils.h"
 #include "platform/MessageLoop.h"
@@ -106,6 +107,8 @@ public:
     virtual void LoadOptions() = 0;
     virtual TSceneOptions SceneOptions() = 0;
     virtual bool DesktopOnly() = 0;
+    // What a run shows on a desk of several monitors.
+    virtual TMonitorChoice Monitors() = 0;
     // Stores the theme an automatic rotation showed last.
     virtual void SaveAutoTheme(int ThemeIndex) = 0;
     // The folder of the .exe twin and the help file, with a trailing
@@ -126,6 +129,9 @@ public:
     virtual void ReleaseGL() = 0;
     virtual void ResetFrameState() = 0;
     virtual void RenderFrame(IRenderWindow& Window) = 0;
+    // The parts of the render window drawn as views of their own (empty:
+    // the whole window is one).
+    virtual void SetViews(std::vector<TScreenRect> Views) = 0;
     virtual void NextAutoTheme() = 0;
     virtual void ApplySoundOption() = 0;
     virtual void StopSound() = 0;
@@ -153,6 +159,7 @@ public:
     void ReleaseGL() override { FScene.ReleaseGL(); }
     void ResetFrameState() override { FScene.ResetFrameState(); }
     void RenderFrame(IRenderWindow& Window) override { FScene.RenderFrame(Window); }
+    void SetViews(std::vector<TScreenRect> Views) override { FScene.SetViews(std::move(Views)); }
     void NextAutoTheme() override { FScene.NextAutoTheme(); }
     void ApplySoundOption() override { FScene.ApplySoundOption(); }
     void StopSound() override { FScene.StopSound(); }

@@ -195,6 +195,7 @@ public:
                              Options.SoundEnabled};
     }
     bool DesktopOnly() override { return Options.DesktopOnly; }
+    TMonitorChoice Monitors() override { return Options.Monitors; }
     std::string ProgramPath() override { return Options.ProgramPath; }
     // OnSaveOptions: through the component, which closes the key after.
     void Save() { SaveSaverOptions(Options, FKey); }

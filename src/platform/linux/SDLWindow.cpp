@@ -53,6 +53,30 @@ void StartVideo()
     Started = true;
 }
 
+} // namespace
+
+TMonitorList SDLMonitors()
+{
+    StartVideo();
+    TMonitorList List;
+    const int Count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < Count; ++i) {
+        SDL_Rect Bounds{};
+        if (SDL_GetDisplayBounds(i, &Bounds) != 0)
+            continue;
+        TMonitor M;
+        M.Bounds = {Bounds.x, Bounds.y, Bounds.w, Bounds.h};
+        M.Primary = i == 0;
+        float Dpi = 0;
+        if (SDL_GetDisplayDPI(i, nullptr, &Dpi, nullptr) == 0 && Dpi > 0)
+            M.Dpi = static_cast<int>(Dpi + 0.5f);
+        List.push_back(M);
+    }
+    return List;
+}
+
+namespace {
+
 class TSDLWindow final : public IEventWindow {
 public:
     explicit TSDLWindow(const TSDLWindowRequest& R)
@@ -65,8 +89,13 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         Uint32 Flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
         int W = R.Width, H = R.Height;
-        const bool SwitchMode = R.FullScreen && R.ModeWidth > 0 && R.ModeHeight > 0;
-        if (SwitchMode) {
+        const bool Span = R.FullScreen && R.Span.Width > 0 && R.Span.Height > 0;
+        const bool SwitchMode = R.FullScreen && !Span && R.ModeWidth > 0 && R.ModeHeight > 0;
+        if (Span) {
+            // A full-screen window covers one monitor; several are covered
+            // by a plain window without a border, above the others.
+            Flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+        } else if (SwitchMode) {
             Flags |= SDL_WINDOW_FULLSCREEN;
             W = R.ModeWidth;
             H = R.ModeHeight;
@@ -77,7 +106,12 @@ public:
         }
         int X = SDL_WINDOWPOS_CENTERED, Y = SDL_WINDOWPOS_CENTERED;
         SDL_Rect Bounds{};
-        if (R.FullScreen && !SwitchMode && SDL_GetDisplayBounds(0, &Bounds) == 0) {
+        if (Span) {
+            X = R.Span.Left;
+            Y = R.Span.Top;
+            W = R.Span.Width;
+            H = R.Span.Height;
+        } else if (R.FullScreen && !SwitchMode && SDL_GetDisplayBounds(0, &Bounds) == 0) {
             // Without a window manager nobody enlarges the window: ask for
             // the display's size and place from the start.
             X = Bounds.x;

@@ -10,6 +10,7 @@
 
 #include "platform/EventWindow.h"
 #include "platform/GLContext.h"
+#include "platform/Monitors.h"
 #include "platform/Resources.h"
 #include "platform/Sound.h"
 
@@ -20,7 +21,14 @@ struct TSDLWindowRequest {
     // With FullScreen: switch the display to this mode (0 = keep). SDL gives
     // the desktop's mode back when the window goes, whatever ends the run.
     int ModeWidth = 0, ModeHeight = 0, ModeBitsPerPixel = 0;
+    // With FullScreen and a size: a window without a border over this part
+    // of the virtual screen (several monitors), kept above the others.
+    TScreenRect Span;
 };
+
+// The displays SDL reports (the X server's monitors), the first one the
+// primary; empty when there is no display.
+TMonitorList SDLMonitors();
 
 // Starts SDL's video (once) and opens the window; throws std::runtime_error
 // with SDL's message when it cannot.

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/win32/Win32SystemLibrary.h"
 #include "platform/win32/Win32Backends.h"
 
 namespace {
@@ -296,7 +297,46 @@ public:
         return S;
     }
 
+    TMonitorList Monitors() override
+    {
+        TMonitorList List;
+        EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&List));
+        return List;
+    }
+
 private:
+    static BOOL CALLBACK AddMonitor(HMONITOR Monitor, HDC, LPRECT, LPARAM Data)
+    {
+        MONITORINFO Info{};
+        Info.cbSize = sizeof(Info);
+        if (!GetMonitorInfoW(Monitor, &Info))
+            return TRUE;
+        TMonitor M;
+        M.Bounds = {Info.rcMonitor.left, Info.rcMonitor.top, Info.rcMonitor.right - Info.rcMonitor.left,
+                    Info.rcMonitor.bottom - Info.rcMonitor.top};
+        M.Primary = (Info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+        M.Dpi = MonitorDpi(Monitor);
+        reinterpret_cast<TMonitorList*>(Data)->push_back(M);
+        return TRUE;
+    }
+
+    // The monitor's own scale where the system tells it (Windows 8.1 on,
+    // shcore's GetDpiForMonitor), else the desktop's.
+    static int MonitorDpi(HMONITOR Monitor)
+    {
+        using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+        const auto GetDpi = SystemEntry<TGetDpiForMonitor>(L"shcore.dll", "GetDpiForMonitor");
+        UINT X = 0, Y = 0;
+        if (GetDpi && GetDpi(Monitor, 0 /* MDT_EFFECTIVE_DPI */, &X, &Y) == S_OK && X > 0)
+            return static_cast<int>(X);
+        int Dpi = 96;
+        if (HDC DC = ::GetDC(nullptr)) {
+            Dpi = GetDeviceCaps(DC, LOGPIXELSX);
+            ::ReleaseDC(nullptr, DC);
+        }
+        return Dpi > 0 ? Dpi : 96;
+    }
+
     static void Register(const wchar_t* Name, UINT Style, HCURSOR Cursor, HICON Icon)
     {
         WNDCLASSEXW C{};

@@ -104,6 +104,7 @@ int main(int argc, char** argv)
                            S.ModeWidth = R.ModeWidth;
                            S.ModeHeight = R.ModeHeight;
                            S.ModeBitsPerPixel = R.ModeBitsPerPixel;
+                           S.Span = R.Span;
                            return CreateSDLWindow(S);
                        },
                        *WindowGL,
@@ -115,7 +116,8 @@ int main(int argc, char** argv)
                        ReadTextFile,
                        ReplaceFileAtomically,
                        TWindowLoopServices{nullptr, [] { return StopSignal != 0; }, NowMicroseconds, SleepMicroseconds},
-                       CatchStopSignals};
+                       CatchStopSignals,
+                       SDLMonitors};
     TLinuxHost Host{*GLContext,
                        *GLLibraries,
                        *Process,
