@@ -86,10 +86,10 @@ if(NOT WIN32)
   add_test(NAME glimmora3d_program
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/linux/glimmora3d_test.sh $<TARGET_FILE:glimmora3d>)
   # The program on a screen, under its own Xvfb: window, full screen,
-  # foreign window, sound, options file.
+  # foreign window, sound, options file, a desk of two monitors.
   add_executable(test_x_window ${CMAKE_SOURCE_DIR}/tests/linux/TestWindow.cpp)
   target_link_libraries(test_x_window PRIVATE ${GLIMMORA_X11_LIBRARY})
-  foreach(T window fullscreen foreign sound options)
+  foreach(T window fullscreen foreign sound options monitors)
     add_test(NAME glimmora3d_screen_${T}
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/linux/screen_test.sh ${T} $<TARGET_FILE:glimmora3d>
                      $<TARGET_FILE:test_x_window>)

@@ -1,6 +1,7 @@
 #!/bin/bash
 # glimmora3d on a screen, under a private Xvfb: GROUP is one of window,
-# fullscreen, foreign, sound, options.
+# fullscreen, foreign, sound, options, monitors (two monitors: Xephyr in
+# that Xvfb).
 # Usage: screen_test.sh GROUP PATH/TO/glimmora3d PATH/TO/test_x_window
 set -uo pipefail
 GROUP=$1
@@ -14,6 +15,7 @@ FAILED=0
 PIDS=()
 cleanup() {
   for P in "${PIDS[@]}"; do kill -9 "$P" 2>/dev/null; done
+  [ -n "${TWO_MONITORS_PID:-}" ] && kill "$TWO_MONITORS_PID" 2>/dev/null
   [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null
   rm -rf "$TMP"
 }
@@ -410,6 +412,43 @@ group_options() {
     check "$ENC: the other options stay" grep -qx 'Sound=0' "$OPTIONS"
     check "$ENC: no message" test ! -s "$TMP/run.out"
   done
+}
+
+# A desk of two monitors: full screen covers both in every choice, from
+# the first frame; each monitor shows its own scene, one scene spans both,
+# or the second stays black. Input ends the run on either monitor.
+group_monitors() {
+  . "$(dirname "${BASH_SOURCE[0]}")/two_monitors.sh"
+  check "two monitors are up" start_two_monitors "$TMP"
+  local WIDTH=$((LEFT_W + RIGHT_W)) C W
+  for C in each span primary; do
+    start --fullscreen --monitors $C --no-sound --seed 3
+    W=$(timeout 20 bash -c "$(declare -f window_of_run); window_of_run")
+    sleep 2
+    check "$C: one window over both monitors" \
+      bash -c "xwininfo -id $W | grep -q 'Width: $WIDTH' && xwininfo -id $W | grep -q 'Height: $LEFT_H' && xwininfo -id $W | grep -q 'Absolute upper-left X:  0'"
+    shot root "$TMP/$C.png"
+    crop_monitor "$TMP/$C.png" left "$TMP/$C-left.png"
+    crop_monitor "$TMP/$C.png" right "$TMP/$C-right.png"
+    check "$C: the primary monitor shows the scene" many_colours "$TMP/$C-left.png"
+    if [ $C = primary ]; then
+      check "$C: the other monitor is black" test "$(convert "$TMP/$C-right.png" -format '%[fx:maxima]' info:)" = 0
+    else
+      check "$C: the other monitor shows the scene" many_colours "$TMP/$C-right.png"
+    fi
+    # A button on the second monitor ends the run (Xephyr passes on no
+    # pointer moves that xdotool makes, so the mouse filter is tested on
+    # one monitor).
+    xdotool mousemove $((LEFT_W + 50)) 50 click 1
+    ends_within 5
+    check "$C: a button on the second monitor ends the run with 0" test $? -eq 0
+  done
+  # Each scene its own: the second monitor's picture is not the corner of
+  # one scene spread over both, nor a copy of the first monitor's.
+  convert "$TMP/each-left.png" -crop ${RIGHT_W}x${RIGHT_H}+0+0 +repage "$TMP/each-left-corner.png"
+  check "each: the two monitors show different pictures" pictures_differ "$TMP/each-left-corner.png" "$TMP/each-right.png"
+  check "--mode on two monitors says the mode stays" \
+    bash -c "timeout 5 '$PROG' --mode 320x240x24 --no-sound >'$TMP/mode.out' 2>&1; grep -q 'the display mode stays as it is on a desk of several monitors' '$TMP/mode.out'"
 }
 
 "group_$GROUP"

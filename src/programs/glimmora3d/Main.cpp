@@ -30,6 +30,7 @@
 #include "platform/linux/LinuxSystem.h"
 #include "platform/linux/SDLWindow.h"
 #include "platform/linux/TextFiles.h"
+#include "platform/linux/X11Monitors.h"
 
 namespace {
 
@@ -117,7 +118,12 @@ int main(int argc, char** argv)
                        ReplaceFileAtomically,
                        TWindowLoopServices{nullptr, [] { return StopSignal != 0; }, NowMicroseconds, SleepMicroseconds},
                        CatchStopSignals,
-                       SDLMonitors};
+                       [] {
+                           // X's own list where there is one (SDL sees
+                           // RandR outputs only); else what SDL sees.
+                           TMonitorList List = X11Monitors();
+                           return List.empty() ? SDLMonitors() : List;
+                       }};
     TLinuxHost Host{*GLContext,
                        *GLLibraries,
                        *Process,
