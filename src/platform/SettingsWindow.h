@@ -35,8 +35,9 @@ enum TSettingsControl {
     scButtonHelp,         // "Help..."
     scButtonOk,           // "OK"
     scButtonCancel,       // "Cancel"; also Escape and the window's close box
+    scComboMonitors,      // drop-down list: what several monitors show
 };
-inline constexpr int SettingsControlCount = scButtonCancel + 1;
+inline constexpr int SettingsControlCount = scComboMonitors + 1;
 
 // What the dialog's logic sees of its controls. Setting a value from here
 // raises no event (only the user's actions do).

@@ -153,6 +153,33 @@ TEST_F(SettingsDialogTest, TheListsComeFromTheDisplayAndShowTheOptions)
     EXPECT_TRUE(Dialog.DialogReady());
 }
 
+// On a desk of several monitors the mode is never switched: the lists say
+// so and offer nothing, Desktop Only cannot be changed, and the stored
+// mode is kept for a desk of one monitor. The monitors list shows and sets
+// its option.
+TEST_F(SettingsDialogTest, SeveralMonitorsKeepTheModeAndTheListsSaySo)
+{
+    Options.FullScreenMode = {16, 640, 480};
+    Options.Monitors = mcPrimaryOnly;
+    Dialog.SetSeveralMonitors(true);
+    Open();
+    EXPECT_EQ(Items(scComboDepth), (TLines{"Desktop's"}));
+    EXPECT_EQ(Items(scComboResolution), (TLines{"Kept"}));
+    EXPECT_EQ(View.SelectedText(scComboResolution), "Kept");
+    for (const TSettingsControl C : {scComboDepth, scComboResolution, scCheckDesktop})
+        EXPECT_FALSE(View.C(C).Enabled) << C;
+    EXPECT_EQ(ModeText(Options.FullScreenMode), "640x480x16");
+    EXPECT_EQ(Items(scComboMonitors), (TLines{"Each Its Own Scene", "One Scene Across All", "Primary Only"}));
+    EXPECT_EQ(View.SelectedText(scComboMonitors), "Primary Only");
+    View.Select(scComboMonitors, "One Scene Across All");
+    EXPECT_EQ(Options.Monitors, mcOneScene);
+    // Default: each monitor its own scene.
+    View.Click(scButtonDefault);
+    EXPECT_EQ(Options.Monitors, mcEachMonitor);
+    EXPECT_EQ(View.SelectedText(scComboMonitors), "Each Its Own Scene");
+    EXPECT_EQ(Items(scComboResolution), (TLines{"Kept"}));
+}
+
 TEST_F(SettingsDialogTest, AnotherColourDepthKeepsTheResolutionItHasElseTakesTheFirst)
 {
     struct TCase {

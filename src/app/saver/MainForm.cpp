@@ -216,6 +216,9 @@ void TMainForm::ScreenSaverAppStart()
         return;
     }
     if (S.Dialog) {
+        // On several monitors no mode is switched, so none is offered.
+        const TMonitorList Monitors = S.Windows.Monitors();
+        S.Dialog->SetSeveralMonitors(!LayOutMonitors(Monitors, mcEachMonitor, TScreenRect{}).MaySwitchMode);
         S.Dialog->FillColorDepths();
         S.Dialog->FillResolutions();
         S.Dialog->ApplyOptionsToDialog();

@@ -53,6 +53,10 @@ void TSettingsDialog::FillColorDepths()
     if (!FView)
         return;
     FView->ClearItems(scComboDepth);
+    if (FSeveralMonitors) {
+        FView->AddItem(scComboDepth, KeptDepthText);
+        return;
+    }
     const TColorDepthModes& Depths = FDisplay.ColorDepthModes();
     for (int I = 0; I < Depths.Count(); ++I)
         FView->AddItem(scComboDepth, ColorDepthText(Depths.Item(I).ColorDepth));
@@ -65,6 +69,10 @@ void TSettingsDialog::FillResolutions(int ColorDepth)
     if (!FView)
         return;
     FView->ClearItems(scComboResolution);
+    if (FSeveralMonitors) {
+        FView->AddItem(scComboResolution, KeptResolutionText);
+        return;
+    }
     const TColorDepthModes& Depths = FDisplay.ColorDepthModes();
     const int Index = Depths.IndexOf(ColorDepth);
     if (Index < 0)
@@ -109,11 +117,16 @@ void TSettingsDialog::ShowCount(TSettingsControl Bar, TSettingsControl Label, in
     FView->SetText(Label, std::to_string(Count));
 }
 
-void TSettingsDialog::ApplyOptionsToDialog()
+void TSettingsDialog::ShowVideoMode()
 {
-    if (!FView)
+    if (FSeveralMonitors) {
+        // Nothing to choose; the stored mode stays for a desk of one
+        // monitor.
+        FillResolutions();
+        FView->SetItemIndex(scComboDepth, 0);
+        FView->SetItemIndex(scComboResolution, 0);
         return;
-    FDialogReady = false;
+    }
     const TOptionsMode& Mode = FOptions.FullScreenMode;
     SelectText(scComboDepth, ColorDepthText(Mode.ColorDepth));
     // The resolutions of the depth now shown, which is not the mode's own
@@ -126,6 +139,14 @@ void TSettingsDialog::ApplyOptionsToDialog()
     // show another, and that one becomes the full-screen mode.
     if (!FOptions.DesktopOnly)
         SelectVideoMode();
+}
+
+void TSettingsDialog::ApplyOptionsToDialog()
+{
+    if (!FView)
+        return;
+    FDialogReady = false;
+    ShowVideoMode();
 
     // Counts are shown, stored and drawn as the saver uses them.
     if (UsableCount(FOptions.BubbleCount) != FOptions.BubbleCount)
@@ -143,9 +164,15 @@ void TSettingsDialog::ApplyOptionsToDialog()
 
     FView->SetChecked(scCheckSound, FOptions.SoundEnabled);
     FView->SetChecked(scCheckDesktop, FOptions.DesktopOnly);
-    FView->SetEnabled(scComboDepth, !FOptions.DesktopOnly);
-    FView->SetEnabled(scComboResolution, !FOptions.DesktopOnly);
+    FView->SetEnabled(scComboDepth, !FOptions.DesktopOnly && !FSeveralMonitors);
+    FView->SetEnabled(scComboResolution, !FOptions.DesktopOnly && !FSeveralMonitors);
+    FView->SetEnabled(scCheckDesktop, !FSeveralMonitors);
     FView->SetChecked(scCheckRunAsExe, FOptions.RunAsEXE);
+
+    if (FView->ItemCount(scComboMonitors) == 0)
+        for (const char* Item : MonitorItems)
+            FView->AddItem(scComboMonitors, Item);
+    FView->SetItemIndex(scComboMonitors, MonitorChoiceOf(FOptions.Monitors));
     FDialogReady = true;
 }
 
@@ -254,6 +281,15 @@ void TSettingsDialog::ComboBoxThemesChange()
     FScene.Options().ThemeIndex = FOptions.ThemeIndex;
 }
 
+void TSettingsDialog::ComboBoxMonitorsChange()
+{
+    if (!FDialogReady || !FView)
+        return;
+    const int Index = FView->ItemIndex(scComboMonitors);
+    if (Index >= 0 && Index < MonitorChoiceCount)
+        FOptions.Monitors = MonitorChoiceOf(Index);
+}
+
 void TSettingsDialog::CheckBoxSoundClick()
 {
     if (!FDialogReady || !FView)
@@ -301,6 +337,7 @@ void TSettingsDialog::Changed(TSettingsControl Control)
     case scTrackDollars: TrackBarVeltoCountChange(); break;
     case scTrackBubbles: TrackBarBublesCountChange(); break;
     case scComboThemes: ComboBoxThemesChange(); break;
+    case scComboMonitors: ComboBoxMonitorsChange(); break;
     case scCheckSound: CheckBoxSoundClick(); break;
     default: break;
     }

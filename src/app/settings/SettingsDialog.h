@@ -17,6 +17,13 @@
 #include "app/options/Options.h"
 #include "platform/SettingsWindow.h"
 
+// The mode lists' one item each on a desk of several monitors, where the
+// display's mode is kept.
+inline constexpr const char* KeptDepthText = "Desktop's";
+inline constexpr const char* KeptResolutionText = "Kept";
+// The items of the monitors list, by stored value.
+inline constexpr const char* MonitorItems[] = {"Each Its Own Scene", "One Scene Across All", "Primary Only"};
+
 // "16 bits", "800x600": the texts of the two video-mode lists.
 std::string ColorDepthText(int ColorDepth);
 std::string ResolutionText(int Width, int Height);
@@ -35,6 +42,12 @@ public:
     // it, the start of a run clears it.
     bool DialogReady() const { return FDialogReady; }
     void SetDialogReady(bool Value) { FDialogReady = Value; }
+
+    // The desk has several monitors: the saver then keeps the display's
+    // mode, and the two mode lists say so instead of offering modes
+    // (set before the lists are filled).
+    void SetSeveralMonitors(bool Value) { FSeveralMonitors = Value; }
+    bool SeveralMonitors() const { return FSeveralMonitors; }
 
     // One item per colour depth of the display control, in its order.
     void FillColorDepths();
@@ -62,6 +75,7 @@ public:
     void TrackBarVeltoCountChange();
     void TrackBarBublesCountChange();
     void ComboBoxThemesChange();
+    void ComboBoxMonitorsChange();
     void CheckBoxSoundClick();
     // Routes a Changed event of the view to its handler.
     void Changed(TSettingsControl Control);
@@ -73,6 +87,8 @@ public:
     void ReadSceneTheme();
 
 private:
+    // The two mode lists' selection (ApplyOptionsToDialog's first step).
+    void ShowVideoMode();
     void SetFullScreenMode(const TScreenMode& Mode);
     TScreenMode FullScreenMode() const;
     void ShowCount(TSettingsControl Bar, TSettingsControl Label, int Count);
@@ -84,4 +100,5 @@ private:
     IMainFormScene& FScene;
     ISettingsView* FView = nullptr;
     bool FDialogReady = false;
+    bool FSeveralMonitors = false;
 };

@@ -63,7 +63,10 @@ bool IsButton(TSettingsControl C)
 }
 
 bool IsCheckBox(TSettingsControl C) { return C == scCheckDesktop || C == scCheckRunAsExe || C == scCheckSound; }
-bool IsList(TSettingsControl C) { return C == scComboDepth || C == scComboResolution || C == scComboThemes; }
+bool IsList(TSettingsControl C)
+{
+    return C == scComboDepth || C == scComboResolution || C == scComboThemes || C == scComboMonitors;
+}
 bool IsTrackBar(TSettingsControl C) { return C == scTrackDollars || C == scTrackBubbles; }
 
 // Draws a one-sided bevel Width pixels wide: TopLeft on the top and left
@@ -354,8 +357,11 @@ private:
         for (const wchar_t* Theme : {L"Auto", L"Immersion", L"Fountain", L"Fishes"})
             SendMessageW(FControls[scComboThemes], CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Theme));
 
-        AddGroup(L"Sound", {8, 260, 321, 45});
+        AddGroup(L"Sound", {8, 260, 121, 45});
         AddCheckBox(scCheckSound, L"Enable Sound", {8 + 12, 260 + 20, 97, 17});
+
+        AddGroup(L"Monitors", {137, 260, 192, 45});
+        AddList(scComboMonitors, 137 + 12, 260 + 16, 168);
 
         AddButton(scButtonHelp, L"Help...", 260, 328);
         AddButton(scButtonPreview, L"Preview...", 8, 328);
@@ -368,13 +374,14 @@ private:
             AddHint(scCheckDesktop, L"Set Color Depth and Resolution from Desktop");
             AddHint(scCheckRunAsExe, L"Enable If Screen Saver runs without Acceleration");
             AddHint(scComboThemes, L"Change Underwater Background");
+            AddHint(scComboMonitors, L"What the saver shows on a desk of several monitors");
         }
     }
 
     // After every placing: what scales apart from places and fonts.
     void Scaled() override
     {
-        for (TSettingsControl C : {scComboDepth, scComboResolution, scComboThemes})
+        for (TSettingsControl C : {scComboDepth, scComboResolution, scComboThemes, scComboMonitors})
             if (HWND List = FControls[C]) {
                 // The closed list is as high as designed, whatever the font.
                 RECT R{};
