@@ -49,8 +49,12 @@ protected:
     TTempDir Dir;
     std::map<std::string, std::string> Files;
     int Polls = 0;
+    TScreenWindowRequest Requested;
     TScreenHost Screen{
-        [](const TScreenWindowRequest&) { return DrawableWindow(); },
+        [this](const TScreenWindowRequest& R) {
+            Requested = R;
+            return DrawableWindow();
+        },
         WindowGL,
         [](uint64_t) { return DrawableWindow(); },
         WindowGL,
@@ -162,3 +166,41 @@ TEST_F(ScreenRunTest, TheSoundFlagsOverrideTheFileForOneRun)
 }
 
 } // namespace
+
+// Full screen on a desk of two monitors (the second left of the primary):
+// one window over both, without a mode switch, the scene drawn in a view
+// per monitor, across both, or on the primary alone, as the options file
+// or --monitors say. The root window (the daemon's hack on one X screen)
+// gets the same views; a window of our own is one view.
+TEST_F(ScreenRunTest, SeveralMonitorsAreCoveredAsTheMonitorsOptionSays)
+{
+    TMonitor Primary, Left;
+    Primary.Bounds = {0, 0, 1024, 768};
+    Primary.Primary = true;
+    Left.Bounds = {-800, 0, 800, 600};
+    Screen.Monitors = [&] { return TMonitorList{Left, Primary}; };
+    const struct {
+        std::string File;
+        std::vector<std::string> Args;
+        std::size_t Views;   // scissored views a frame
+        bool Spans;          // the window request covers both monitors
+    } Cases[] = {
+        {"", {"--fullscreen"}, 2, true},
+        {"Monitors=2\n", {"--fullscreen"}, 1, true},
+        {"Monitors=2\n", {"--fullscreen", "--monitors", "span"}, 0, true},
+        {"", {"--mode", "640x480x16"}, 2, true},
+        {"", {"--root"}, 2, false},
+        {"", {}, 0, false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.File + " " + (C.Args.empty() ? "" : C.Args[0]) + (C.Args.size() > 2 ? " " + C.Args[2] : ""));
+        Files = {{OptionsPath, C.File}};
+        Requested = {};
+        Run(C.Args);
+        // Three frames.
+        EXPECT_EQ(GL.CallsOf("glScissor").size(), 3 * C.Views);
+        EXPECT_EQ(Requested.Span, C.Spans ? (TScreenRect{-800, 0, 1824, 768}) : TScreenRect{});
+        EXPECT_EQ(Requested.ModeWidth, 0) << "no mode switch on two monitors";
+    }
+    EXPECT_NE(Err.str().find("the display mode stays as it is on a desk of several monitors"), std::string::npos);
+}

@@ -46,9 +46,19 @@ TRegistryOpener OptionsFileOpener(TScreenHost& Screen)
 }
 
 // The options of a run: the file, then the flags of the command line.
-TSaverOptions LoadRunOptions(const TLinuxRunOptions& O, TScreenHost& Screen, TOptionsKey& Key, std::ostream& Err)
+// The desktop's mode as the options' defaults see it: the primary
+// monitor's size (800 x 600 when no monitor is known) at 32 bits.
+TOptionsMode DesktopMode(const TMonitorList& Monitors)
 {
-    const TOptionsMode Desktop{32, 800, 600};
+    for (const TMonitor& M : Monitors)
+        if (M.Primary && M.Bounds.Width > 0 && M.Bounds.Height > 0)
+            return TOptionsMode{32, M.Bounds.Width, M.Bounds.Height};
+    return TOptionsMode{32, 800, 600};
+}
+
+TSaverOptions LoadRunOptions(const TLinuxRunOptions& O, TScreenHost& Screen, const TOptionsMode& Desktop,
+                             TOptionsKey& Key, std::ostream& Err)
+{
     TSaverOptions Options;
     SetDefaultOptions(Options, Desktop);
     try {
@@ -101,8 +111,13 @@ int RunOnScreen(const TLinuxRunOptions& O, TLinuxHost& Host, std::ostream&, std:
         Foreign = 0;
     const TWindowRunMode Mode = Foreign ? wmForeign : O.FullScreen ? wmFullScreen : wmWindow;
 
+    // The monitors matter to a full-screen run and to the root window,
+    // which spans them all; a window of our own or of the daemon's lies on
+    // one.
+    const bool Covers = Mode == wmFullScreen || (Foreign && *Foreign == 0);
+    const TMonitorList Monitors = Covers && Screen.Monitors ? Screen.Monitors() : TMonitorList{};
     TOptionsKey Key(OptionsFileOpener(Screen));
-    TSaverOptions Options = LoadRunOptions(O, Screen, Key, Err);
+    TSaverOptions Options = LoadRunOptions(O, Screen, DesktopMode(Monitors), Key, Err);
     // In another program's window the sound is off unless asked for.
     if (Mode == wmForeign && !O.Sound)
         Options.SoundEnabled = false;
@@ -132,11 +147,8 @@ int RunOnScreen(const TLinuxRunOptions& O, TLinuxHost& Host, std::ostream&, std:
 
     // Full screen on several monitors covers them all, as the option
     // says, and keeps the display's mode: a switch of one monitor would
-    // move the others. The root window spans them all already; a window of
-    // the daemon's lies on one monitor, and so does a window of our own.
-    TMonitorLayout Layout;
-    if ((Mode == wmFullScreen || (Foreign && *Foreign == 0)) && Screen.Monitors)
-        Layout = LayOutMonitors(Screen.Monitors(), Options.Monitors, TScreenRect{});
+    // move the others.
+    TMonitorLayout Layout = LayOutMonitors(Monitors, Options.Monitors, TScreenRect{});
     if (!Layout.MaySwitchMode && Mode == wmFullScreen && O.ModeWidth > 0)
         Err << "glimmora3d: the display mode stays as it is on a desk of several monitors\n";
 
