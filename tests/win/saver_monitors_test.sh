@@ -4,7 +4,8 @@
 # Monitors value the run covers both monitors from its first frame and
 # keeps the display's mode; each monitor its own scene shows different
 # pictures, one scene spans both, primary only leaves the second black. A
-# button on the second monitor ends the run.
+# button on the second monitor ends the run. The settings dialog on this
+# desk offers no mode and shows the stored choice.
 . "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 harness_init
 . "$GLIMMORA_SOURCE/tests/linux/two_monitors.sh"
@@ -47,4 +48,15 @@ for C in 0 1 2; do
 done
 convert "$HARNESS_TMP/each-left.png" -crop ${RIGHT_W}x${RIGHT_H}+0+0 +repage "$HARNESS_TMP/each-corner.png"
 check "each: the two monitors show different pictures" differ "$HARNESS_TMP/each-corner.png" "$HARNESS_TMP/each-right.png"
+# --- the settings dialog on two monitors ---------------------------------------
+TITLE="Glimmora 3D Screen Saver"
+win_start "$SCR" /c
+check "/c shows the settings dialog" wait_window "$TITLE" 90
+sleep 1
+probe "$TITLE" >"$HARNESS_TMP/dialog.txt"
+check "the colour depth list says the desktop's is kept" grep -q "^ComboBox|Desktop's|.*enabled 0|" "$HARNESS_TMP/dialog.txt"
+check "the resolution list says so too" grep -q '^ComboBox|Kept|.*enabled 0|' "$HARNESS_TMP/dialog.txt"
+check "the monitors list shows the stored choice" grep -q '^ComboBox|Primary Only|' "$HARNESS_TMP/dialog.txt"
+send_keys Escape
+check "Escape closes it" wait_exit 10
 finish

@@ -35,7 +35,7 @@ wait_line_re() {
 red_pixels() { convert "$1" -crop "$2" +repage -format %c histogram:info: | grep -ci '#FF0000'; }
 # The tab stops in the window's order, by their texts.
 tab_stops() {
-  awk -F'|' '$1 == "Button" && $2 !~ /^(Video Modes|Dollar Count|Bubble Count|Themes|Sound)$/ { print $2 }
+  awk -F'|' '$1 == "Button" && $2 !~ /^(Video Modes|Dollar Count|Bubble Count|Themes|Sound|Monitors)$/ { print $2 }
              $1 == "ComboBox" { print "list" } $1 == "msctls_trackbar32" { print "track" }' "$1" | paste -sd' '
 }
 
@@ -52,7 +52,7 @@ check "buttons 75 x 25" test "$(size_of "$HARNESS_TMP/probe96.txt" 'Button|OK|')
 check "the Default button 60 x 20" test "$(size_of "$HARNESS_TMP/probe96.txt" 'Button|Default|')" = 60x20
 check "the closed lists are 21 high" test "$(size_of "$HARNESS_TMP/probe96.txt" 'ComboBox|Auto|')" = 145x21
 check "the themes list holds Auto and three themes" grep -q '^ComboBox|Auto|.*value 0/4$' "$HARNESS_TMP/probe96.txt"
-STOPS="OK Cancel About... list list Desktop Only Default Run As EXE track track list Enable Sound Help... Preview..."
+STOPS="OK Cancel About... list list Desktop Only Default Run As EXE track track list Enable Sound list Help... Preview..."
 check "tab stops in order: $(tab_stops "$HARNESS_TMP/probe96.txt")" test "$(tab_stops "$HARNESS_TMP/probe96.txt")" = "$STOPS"
 P=($(rect_of "$HARNESS_TMP/probe96.txt" GlimmoraPreviewPanel))
 check "the form's colour left of the panel" test "$(pixel "$HARNESS_TMP/settings96.png" $((P[0] - 4)) $((P[1] + 100)))" = "$BACKGROUND"
@@ -75,6 +75,10 @@ send_keys Tab Down
 check "Tab, Down: the themes list" wait_line "changed scComboThemes 1"
 send_keys Tab space
 check "Tab, Space: the sound check box" wait_line "changed scCheckSound 0"
+send_keys Tab Down
+check "Tab, Down: the monitors list" wait_line "changed scComboMonitors 1"
+check "the monitors list holds the three choices" grep -q '^ComboBox|Each Its Own Scene|.*value 0/3$' "$HARNESS_TMP/probe96.txt"
+send_keys shift+Tab
 check "no click so far" test "$(log_lines | grep -c '^clicked')" = 0
 send_keys Return
 check "Enter on a check box presses OK" wait_line "clicked scButtonOk"

@@ -44,7 +44,7 @@ namespace {
 const char* const ControlNames[SettingsControlCount] = {
     "scComboDepth",   "scComboResolution", "scCheckDesktop", "scButtonDefault", "scCheckRunAsExe", "scLabelDollars",
     "scTrackDollars", "scLabelBubbles",    "scTrackBubbles", "scComboThemes",   "scCheckSound",    "scButtonPreview",
-    "scButtonAbout",  "scButtonHelp",      "scButtonOk",     "scButtonCancel"};
+    "scButtonAbout",  "scButtonHelp",      "scButtonOk",     "scButtonCancel",  "scComboMonitors"};
 
 void Line(const std::string& Text)
 {
@@ -84,6 +84,9 @@ public:
         FWindow->SetItemIndex(scComboDepth, 1);
         FWindow->SetItemIndex(scComboResolution, 1);
         FWindow->SetItemIndex(scComboThemes, 0);
+        for (const char* Item : {"Each Its Own Scene", "One Scene Across All", "Primary Only"})
+            FWindow->AddItem(scComboMonitors, Item);
+        FWindow->SetItemIndex(scComboMonitors, 0);
         FWindow->SetPosition(scTrackDollars, 50);
         FWindow->SetText(scLabelDollars, "50");
         FWindow->SetPosition(scTrackBubbles, 30);
@@ -170,7 +173,7 @@ public:
         if (C == scTrackDollars || C == scTrackBubbles) {
             Value = FWindow->Position(C);
             FWindow->SetText(C == scTrackDollars ? scLabelDollars : scLabelBubbles, std::to_string(Value));
-        } else if (C == scComboDepth || C == scComboResolution || C == scComboThemes)
+        } else if (C == scComboDepth || C == scComboResolution || C == scComboThemes || C == scComboMonitors)
             Value = FWindow->ItemIndex(C);
         else
             Value = FWindow->Checked(C) ? 1 : 0;
