@@ -116,6 +116,23 @@ documented() {
 check "the manual page documents every option of the settings" \
   documented "$R/usr/share/xscreensaver/config/glimmora3d.xml"
 check "the desktop entry validates" desktop-file-validate "$R/usr/share/applications/glimmora3d.desktop"
+# The programs line that README.md, the notes and the manual page give:
+# XScreenSaver lists the hack under the label in quotes (the settings'
+# _label); without one it makes up a name from the program's.
+LABEL=$(sed -nE 's/.*<screensaver name="glimmora3d" _label="([^"]+)".*/\1/p' "$R/usr/share/xscreensaver/config/glimmora3d.xml")
+PROGRAMS_LINE="GL: \"$LABEL\" glimmora3d --root \\n\\"
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+# Every "GL:" line of the file is that line, and there is one.
+programs_lines_labelled() {
+  local LINES
+  LINES=$(grep -E '^[[:space:]]*GL:' "$1" | sed -E 's/^[[:space:]]+//')
+  [ -n "$LABEL" ] && [ -n "$LINES" ] && [ -z "$(grep -vxF -- "$PROGRAMS_LINE" <<<"$LINES")" ] && return
+  echo "  got: $LINES"
+  return 1
+}
+for DOC in "$SOURCE/README.md" "$R/usr/share/doc/glimmora3d/XSCREENSAVER" "$TMP/glimmora3d.txt"; do
+  check "the programs line in $(basename "$DOC") carries the label: $PROGRAMS_LINE" programs_lines_labelled "$DOC"
+done
 
 # cmake --install with the default prefix: the program under the prefix,
 # the hack and its settings where XScreenSaver looks.
