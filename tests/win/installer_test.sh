@@ -6,7 +6,8 @@
 # entry of the installed programs in HKLM; /CURRENT makes it the current
 # saver, and the installed saver runs /s. The uninstaller then removes the
 # files and the entry and keeps the options, and with /REMOVEOPTIONS leaves
-# nothing of the program behind.
+# nothing of the program behind. Installed once more through its pages, its
+# finish page makes it the current saver.
 #
 # The installer is GLIMMORA_INSTALLER (the one tools/package-windows.sh
 # makes from both builds) or, without it, one made here from this build
@@ -122,6 +123,22 @@ check "without /REMOVEOPTIONS the options stay" test "$(reg_value "$KEY" Sound)"
 "$WINE32" "$(win_path "$SETUP")" /S >"$HARNESS_TMP/setup.log" 2>&1
 check "installed again" test -s "$SYS32/Glimmora3D.scr"
 check "... without /CURRENT the current saver is left alone" test -z "$(reg_value "$DESKTOP_KEY" SCRNSAVE.EXE)"
+
+# Once more as a user installs, over the installed one: Next, Install, and
+# Finish with the finish page's boxes as they come (both ticked).
+"$WINE32" "$(win_path "$SETUP")" >"$HARNESS_TMP/setup-gui.log" 2>&1 &
+SETUP_PID=$!
+HARNESS_PIDS+=("$SETUP_PID")
+check "the installer's window opens" wait_window "Glimmora 3D $HARNESS_VERSION Setup" 60
+sleep 1
+send_keys Return   # the welcome page's Next
+sleep 2
+send_keys Return   # the folder page's Install
+sleep 5            # copying takes about a second
+send_keys Return   # Finish
+check "Finish closes the installer" wait_gone "$SETUP_PID" 30
+check "... and, ticked, makes it the current screen saver" \
+  test "$(reg_value "$DESKTOP_KEY" SCRNSAVE.EXE)" = "$SAVER_PATH"
 check "the uninstall with /REMOVEOPTIONS ends" uninstall /REMOVEOPTIONS
 check "the options are gone" key_absent "$KEY"
 traces >"$HARNESS_TMP/after.txt"
