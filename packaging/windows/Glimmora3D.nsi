@@ -81,7 +81,20 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) ${COMPANY}"
 ; same string on 32-bit and 64-bit Windows, which sees the real System32.
 !define SAVER_PATH "$WINDIR\System32\Glimmora3D.scr"
 
+; Every account's system folder and HKLM: an administrator only (the
+; elevation prompt makes one where Windows has it).
+!macro NEED_ADMIN
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 != "admin"
+    MessageBox MB_ICONSTOP "${PRODUCT} is installed for every account of the computer: this needs an administrator." /SD IDOK
+    SetErrorLevel 740   ; ERROR_ELEVATION_REQUIRED
+    Quit
+  ${EndIf}
+!macroend
+
 Function .onInit
+  !insertmacro NEED_ADMIN
   ${If} ${RunningX64}
 !ifndef SAVER64
     MessageBox MB_ICONSTOP "This installer holds the saver for 32-bit Windows only." /SD IDOK
@@ -199,6 +212,7 @@ Section /o "un.Your settings (the saver's options)" UnSecOptions
 SectionEnd
 
 Function un.onInit
+  !insertmacro NEED_ADMIN
   ${If} ${RunningX64}
     SetRegView 64
   ${EndIf}
