@@ -15,7 +15,7 @@
 #                 tests/win/NAME_test.sh drives under Wine in Xvfb, for each
 #                 Windows build: win64_NAME (64-bit Windows), win32_NAME (the
 #                 32-bit build on 64-bit Windows, from SysWOW64) and, for the
-#                 saver test, win32_NAME_pure32 (32-bit Windows)
+#                 saver and installer tests, win32_NAME_pure32 (32-bit Windows)
 
 enable_testing()
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
@@ -146,12 +146,12 @@ else()
     target_link_options(Planted${N} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--kill-at)
   endforeach()
   # Every window-level test runs against this build; the 32-bit build also
-  # runs the saver test on 32-bit Windows.
+  # runs the saver and installer tests on 32-bit Windows.
   file(GLOB WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*_test.sh)
   foreach(T IN LISTS WIN_TESTS)
     get_filename_component(N ${T} NAME_WE)
     set(WINDOWS_KINDS ${GLIMMORA_WINE_WINDOWS})
-    if(GLIMMORA_WIN_BUILD STREQUAL "win32" AND N STREQUAL "saver_test")
+    if(GLIMMORA_WIN_BUILD STREQUAL "win32" AND N MATCHES "^(saver|installer)_test$")
       list(APPEND WINDOWS_KINDS win32)
     endif()
     foreach(K IN LISTS WINDOWS_KINDS)

@@ -102,7 +102,9 @@ if wanted windows; then
   step "win32 build" build_now win32
   wanted asan && start_build asan
   step "win32 tests (wine32: WoW64 and 32-bit Windows)" run_ctest win32
-  # The zip files a Windows user downloads, made from the two builds and checked.
+  # The zip files and the installer a Windows user downloads, made from the
+  # two builds and checked (the installer installed, run and removed under
+  # Wine, 64-bit and 32-bit Windows).
   step "windows packages" bash tools/package-windows.sh
 fi
 wanted asan && step "sanitizers (asan build, unit and GL tests)" sanitizers

@@ -48,11 +48,14 @@ bool TOpenGLEngine::InitOpenGL()
 
 bool TOpenGLEngine::LoadLibraries()
 {
+    // The message names the files that did not load: on a system without
+    // GLU the user learns which package to add.
+    std::string Missing;
     if (!LibLoaded)
-        LibLoaded = LoadOpenGL(FLibraries, OpenGLLibName, GLULibName);
+        LibLoaded = LoadOpenGL(FLibraries, OpenGLLibName, GLULibName, &Missing);
     ResetFloatControlState();
     if (!LibLoaded)
-        throw EGlimmoraError("Load library failed: OpenGL DLL is not found!");
+        throw EGlimmoraError("Load library failed: OpenGL DLL is not found! (" + Missing + ")");
     return true;
 }
 

@@ -28,11 +28,17 @@ struct TOpenGL12Unit {
 
 } // namespace
 
-bool LoadOpenGL(ILibraryLoader& Loader, const std::string& OpenGLLibName, const std::string& GLULibName)
+bool LoadOpenGL(ILibraryLoader& Loader, const std::string& OpenGLLibName, const std::string& GLULibName,
+                std::string* MissingNames)
 {
     CloseOpenGL();
     auto GL = Loader.Load(OpenGLLibName);
     auto GLU = Loader.Load(GLULibName);
+    if (MissingNames) {
+        *MissingNames = GL ? "" : OpenGLLibName;
+        if (!GLU)
+            *MissingNames += (MissingNames->empty() ? "" : ", ") + GLULibName;
+    }
     if (!GL || !GLU)
         return false;   // whichever did load is freed here
     // Every entry is checked before any is installed: a library that lacks

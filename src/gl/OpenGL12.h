@@ -246,8 +246,11 @@ using OpenGL12::TGLEntryPoints;
 // false. Otherwise fetches every entry point and returns true; when one of
 // them is not exported, both libraries are freed, every entry stays null
 // and an EGlimmoraError "Load library failed: NAME is not found in
-// LIBRARY!" names the entry and the library.
-bool LoadOpenGL(ILibraryLoader& Loader, const std::string& OpenGLLibName, const std::string& GLULibName);
+// LIBRARY!" names the entry and the library. MissingNames, when given, gets
+// the names of the libraries that did not load ("" when both did), joined
+// by ", ".
+bool LoadOpenGL(ILibraryLoader& Loader, const std::string& OpenGLLibName, const std::string& GLULibName,
+                std::string* MissingNames = nullptr);
 // Fetches each multitexture entry point the library did not export from
 // the current context's driver (Entry: the context backend's
 // ContextEntry), by its name or with the ARB suffix; one that neither

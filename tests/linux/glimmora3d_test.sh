@@ -106,6 +106,13 @@ for ENTRY in NearDistance=1e-45 FieldOfView=1e-45 NearDistance=0.001; do
   check "$ENTRY: the run draws the scene" test "$(many_colours "$TMP/view.png" 2>/dev/null || echo 0)" -gt 200
   check "$ENTRY: a message names the entry" grep -qF "The tuning file entry [View] $ENTRY of \"$TMP/view.ini\" gives a projection that cannot be drawn" <<<"$OUT"
 done
+# A system without GLU: an unreadable libGLU.so.1 first in the library
+# path stands in for the missing file, which the message names.
+mkdir -p "$TMP/nolib"
+: >"$TMP/nolib/libGLU.so.1"
+without_glu() { LD_LIBRARY_PATH=$TMP/nolib fails_with "$@"; }
+check "a missing GLU ends the run with a message that names the file" \
+  without_glu 'Load library failed: OpenGL DLL is not found! (libGLU.so.1)' --snapshot "$TMP/x.png" --size 64x48
 printf '[Bills]\nModel=Missing00f.3dm\n' >"$TMP/badmodel.ini"
 check "an asset name that names no resource ends the run" \
   fails_with "Missing00f_3dm not found" --snapshot "$TMP/x.png" --ini "$TMP/badmodel.ini"

@@ -29,16 +29,57 @@ check "the hack's settings in XScreenSaver's config folder" has "-rw-r--r-- ./us
 check "the manual page, section 6" has "-rw-r--r-- ./usr/share/man/man6/glimmora3d.6.gz"
 check "the desktop entry" has "-rw-r--r-- ./usr/share/applications/glimmora3d.desktop"
 check "the notes on XScreenSaver's programs list" has "-rw-r--r-- ./usr/share/doc/glimmora3d/XSCREENSAVER"
+check "the copyright file" has "-rw-r--r-- ./usr/share/doc/glimmora3d/copyright"
+check "the change log (a native package's name)" has "-rw-r--r-- ./usr/share/doc/glimmora3d/changelog.gz"
+for SIZE in 16 24 32 48; do
+  check "the icon, ${SIZE}x$SIZE, in the hicolor theme" \
+    has "-rw-r--r-- ./usr/share/icons/hicolor/${SIZE}x$SIZE/apps/glimmora3d.png"
+done
 check "nothing else is installed (no tests, no libraries)" \
-  test "$(grep -vc '^d' "$TMP/contents")" -eq 6
+  test "$(grep -vc '^d' "$TMP/contents")" -eq 12
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
 check "Depends names the libraries the program links" \
   bash -c "grep -q libpng16 <<<'$DEPENDS' && grep -q libegl1 <<<'$DEPENDS' && grep -q libjpeg <<<'$DEPENDS'"
+check "Depends names the libraries the program loads at run time (libGL.so.1, libGLU.so.1)" \
+  bash -c "grep -qE '(^|, )libgl1(,|$| )' <<<'$DEPENDS' && grep -qE '(^|, )libglu1-mesa(,|$| )' <<<'$DEPENDS'"
+# lintian, as Debian checks its packages: no error, warning or note.
+lintian --fail-on error,warning,info --display-info "$DEB" >"$TMP/lintian.log" 2>&1
+LINTIAN=$?
+grep -E '^[EWI]: ' "$TMP/lintian.log"
+check "lintian finds no error, warning or note (exit code $LINTIAN)" \
+  bash -c "[ $LINTIAN -eq 0 ] && ! grep -qE '^[EWI]: ' '$TMP/lintian.log'"
 check "the package's version is the program's" test "$(dpkg-deb -f "$DEB" Version)" = "$VERSION"
 
 dpkg-deb -x "$DEB" "$TMP/root"
 R=$TMP/root
 check "the packaged program runs" bash -c "'$R/usr/bin/glimmora3d' --version | grep -q 'Glimmora 3D $VERSION'"
+# Built with the distribution's hardening flags and stripped of what it
+# does not need at run time.
+readelf -d "$R/usr/bin/glimmora3d" >"$TMP/dynamic"
+readelf -S -W "$R/usr/bin/glimmora3d" >"$TMP/sections"
+check "the program binds every symbol at start (relro, now)" grep -qE 'FLAGS.*BIND_NOW' "$TMP/dynamic"
+check "... and uses the fortified C functions" bash -c "nm -D '$R/usr/bin/glimmora3d' | grep -qE ' U __[a-z]+_chk'"
+check "... and has no symbol table, .comment or .note section" \
+  bash -c "! grep -qE ' \\.(symtab|comment|note) ' '$TMP/sections'"
+check "the change log's latest entry is this version" \
+  bash -c "gzip -dc '$R/usr/share/doc/glimmora3d/changelog.gz' | head -1 | grep -qxF 'glimmora3d ($VERSION) unstable; urgency=medium'"
+check "the copyright file is machine-readable (DEP-5)" \
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$R/usr/share/doc/glimmora3d/copyright"
+check "the desktop entry names the icon" grep -qx 'Icon=glimmora3d' "$R/usr/share/applications/glimmora3d.desktop"
+# The desktop's icon is the Windows program's icon, picture for picture.
+check "each PNG icon is the picture of that size in the Windows icon" $PY - "$R/usr/share/icons/hicolor" \
+  "$(dirname "$0")/../../resources/program/Glimmora3D.ico" <<'PYEOF'
+import sys
+from PIL import Image
+ico = Image.open(sys.argv[2])
+for size in (16, 24, 32, 48):
+    png = Image.open("%s/%dx%d/apps/glimmora3d.png" % (sys.argv[1], size, size))
+    assert png.size == (size, size) and png.mode == "RGBA", (size, png.size, png.mode)
+    ico.size = (size, size)
+    want = ico.convert("RGBA")
+    assert want.size == (size, size), want.size
+    assert list(png.getdata()) == list(want.getdata()), size
+PYEOF
 # The settings: well-formed XML of the hack format, with the controls the
 # dialog shows (counts as sliders, theme list with Auto, sound, delay).
 check "the settings XML is well-formed and describes the hack's controls" $PY - "$R/usr/share/xscreensaver/config/glimmora3d.xml" <<'PYEOF'
@@ -75,6 +116,23 @@ documented() {
 check "the manual page documents every option of the settings" \
   documented "$R/usr/share/xscreensaver/config/glimmora3d.xml"
 check "the desktop entry validates" desktop-file-validate "$R/usr/share/applications/glimmora3d.desktop"
+# The programs line that README.md, the notes and the manual page give:
+# XScreenSaver lists the hack under the label in quotes (the settings'
+# _label); without one it makes up a name from the program's.
+LABEL=$(sed -nE 's/.*<screensaver name="glimmora3d" _label="([^"]+)".*/\1/p' "$R/usr/share/xscreensaver/config/glimmora3d.xml")
+PROGRAMS_LINE="GL: \"$LABEL\" glimmora3d --root \\n\\"
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+# Every "GL:" line of the file is that line, and there is one.
+programs_lines_labelled() {
+  local LINES
+  LINES=$(grep -E '^[[:space:]]*GL:' "$1" | sed -E 's/^[[:space:]]+//')
+  [ -n "$LABEL" ] && [ -n "$LINES" ] && [ -z "$(grep -vxF -- "$PROGRAMS_LINE" <<<"$LINES")" ] && return
+  echo "  got: $LINES"
+  return 1
+}
+for DOC in "$SOURCE/README.md" "$R/usr/share/doc/glimmora3d/XSCREENSAVER" "$TMP/glimmora3d.txt"; do
+  check "the programs line in $(basename "$DOC") carries the label: $PROGRAMS_LINE" programs_lines_labelled "$DOC"
+done
 
 # cmake --install with the default prefix: the program under the prefix,
 # the hack and its settings where XScreenSaver looks.

@@ -256,6 +256,14 @@ sys.exit(0 if loud > 1000 and again > 0 else 1)
 PY
 }
 
+# The file holds one line, and it is ours ("glimmora3d: no sound: ...").
+one_line_of_ours() {
+  [ "$(wc -l <"$1")" -eq 1 ] && grep -qxE 'glimmora3d: no sound: .+' "$1" && return
+  echo "  the output was:"
+  sed 's/^/    /' "$1"
+  return 1
+}
+
 group_sound() {
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$TMP/sound.raw
   start --sound --size 160x120
@@ -288,6 +296,18 @@ group_sound() {
   ends_within 2
   check "... and ends with 0" test $? -eq 0
   check "... and says so in one line" test "$(grep -c 'no sound' "$TMP/run.out")" -eq 1
+
+  # ALSA with a configuration that knows no device: the library itself
+  # complains on stderr while the device is looked for. The run's output is
+  # our one line and nothing of ALSA's.
+  : >"$TMP/empty-alsa.conf"
+  SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$TMP/empty-alsa.conf AUDIODEV=default start --sound --size 160x120
+  sleep 3
+  check "ALSA without a device: the run goes on" alive
+  kill -TERM "$RUN"
+  ends_within 2
+  check "... and ends with 0" test $? -eq 0
+  check "... its output is our one line, nothing of ALSA's" one_line_of_ours "$TMP/run.out"
 }
 
 theme_of() { grep -E '^Theme=' "$OPTIONS" | cut -d= -f2; }

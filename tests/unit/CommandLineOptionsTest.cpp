@@ -10,6 +10,7 @@
 
 #include "app/linux/LinuxCommandLine.h"
 #include "app/options/CommandLineOptions.h"
+#include "app/options/Options.h"
 #include "fakes/ErrorOf.h"
 #include "gl/Errors.h"
 
@@ -91,7 +92,7 @@ std::string RoffText(const std::string& Line)
 }
 
 // The manual's option entries (.TP, a tag line, then the text), under
-// OPTIONS, and the section's text before its entries.
+// OPTIONS (or another section), and the section's text before its entries.
 struct TManualOption {
     std::string Tag, Body;
     std::vector<std::string> Flags;   // the --flags of the tag
@@ -101,14 +102,14 @@ struct TManual {
     std::vector<TManualOption> Options;
 };
 
-TManual ReadManual(const std::string& Text)
+TManual ReadManual(const std::string& Text, const std::string& Section = "OPTIONS")
 {
     TManual M;
     std::istringstream Lines(Text);
     bool InOptions = false, Tag = false;
     for (std::string Line; std::getline(Lines, Line);) {
         if (Line.rfind(".SH", 0) == 0) {
-            InOptions = Line == ".SH OPTIONS";
+            InOptions = Line == ".SH " + Section;
             continue;
         }
         if (!InOptions)
@@ -309,6 +310,71 @@ TEST(CommandLineOptions, TheManualPageDocumentsTheTable)
     // The single-dash spellings it lists are the hack spellings of the table.
     EXPECT_NE(Manual.Introduction.find("single dash (" + HackSpellings + ")"), std::string::npos)
         << Manual.Introduction;
+}
+
+// A stored option's default in words: its value, or how the saver derives
+// it from the desktop.
+std::string StoredDefaultWords(const TOptionRow& Row)
+{
+    switch (Row.Default) {
+    case odValue:
+    case odKept:
+        return std::to_string(Row.DefaultValue);
+    case odDesktopDepth:
+        return "the desktop's colour depth";
+    case odDesktopWidth:
+        return "the desktop's width, 800 when the desktop is larger than 800x600";
+    case odDesktopHeight:
+        return "the desktop's height, 600 when the desktop is larger than 800x600";
+    }
+    return "?";
+}
+
+std::string StoredDefaultText(const TOptionRow& Row)
+{
+    const std::string Words = StoredDefaultWords(Row);
+    return Row.Default == odValue || Row.Default == odKept ? "(default " + Words + ")" : "(default: " + Words + ")";
+}
+
+// Every value of the options table is an entry of the manual's OPTIONS
+// FILE section, with its default, and every entry there is a value of the
+// table.
+TEST(CommandLineOptions, TheManualPageListsEveryStoredOptionWithItsDefault)
+{
+    const TManual Manual = ReadManual(ReadText("glimmora3d.6.in"), "OPTIONS FILE");
+    std::map<std::string, std::string> Bodies;
+    for (const TManualOption& O : Manual.Options)
+        Bodies[O.Tag] = O.Body;
+    std::set<std::string> Names;
+    for (const TOptionRow& Row : OptionRows()) {
+        const std::string Name = Row.Name();
+        SCOPED_TRACE(Name);
+        Names.insert(Name);
+        const auto Entry = Bodies.find(Name);
+        ASSERT_NE(Entry, Bodies.end()) << "not in the manual page's OPTIONS FILE section";
+        EXPECT_NE(Entry->second.find(StoredDefaultText(Row)), std::string::npos) << Entry->second;
+    }
+    for (const auto& [Tag, Body] : Bodies)
+        EXPECT_TRUE(Names.contains(Tag)) << "the manual's " << Tag << " is no stored option";
+}
+
+// The README's table of the options file: one line per value of the table,
+// "| `Name` | values | default |".
+TEST(CommandLineOptions, TheReadmeListsEveryStoredOptionWithItsDefault)
+{
+    const std::string Readme = ReadText("../README.md");
+    ASSERT_FALSE(Readme.empty());
+    std::map<std::string, std::string> Lines;
+    const std::regex RowPattern("\\| `([A-Za-z]+)` \\|[^\\n]*\\| ([^|\\n]+) \\|");
+    for (std::sregex_iterator I(Readme.begin(), Readme.end(), RowPattern), End; I != End; ++I)
+        Lines[(*I)[1]] = (*I)[2];
+    for (const TOptionRow& Row : OptionRows()) {
+        const std::string Name = Row.Name();
+        SCOPED_TRACE(Name);
+        const auto Line = Lines.find(Name);
+        ASSERT_NE(Line, Lines.end()) << "not in the README's table of the options file";
+        EXPECT_EQ(Line->second, StoredDefaultWords(Row));
+    }
 }
 
 // Every flag the XScreenSaver settings pass is a row, with a value the

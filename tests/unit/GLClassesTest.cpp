@@ -49,7 +49,8 @@ TEST_F(EngineTest, MissingLibraryRaisesAndASecondAttemptLoadsAgain)
 {
     Engine.SetDC(SomeDC);
     Engine.GLULibName = "NoSuchGLU.dll";
-    EXPECT_EQ(InitError(), "Load library failed: OpenGL DLL is not found!");
+    // The message names the file that did not load.
+    EXPECT_EQ(InitError(), "Load library failed: OpenGL DLL is not found! (NoSuchGLU.dll)");
     EXPECT_FALSE(Engine.LibLoaded);
     EXPECT_FALSE(Engine.Active);
     EXPECT_FALSE(OpenGLLoaded());

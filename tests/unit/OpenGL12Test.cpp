@@ -49,6 +49,7 @@ TEST_F(OpenGL12Test, LoadsTheSystemLibrariesAndCloseClearsEveryEntry)
 struct TMissingCase {
     bool GLMissing;
     bool GLUMissing;
+    const char* Named;   // the names LoadOpenGL reports as missing
 };
 
 class OpenGL12MissingTest : public ::testing::TestWithParam<TMissingCase> {
@@ -62,15 +63,26 @@ TEST_P(OpenGL12MissingTest, AMissingLibraryLeavesBothUnloaded)
     ASSERT_TRUE(LoadOpenGL(SystemLibraries(), SystemLibraries().SystemOpenGLLibName(), SystemLibraries().SystemGLULibName()));
     const std::string GL = GetParam().GLMissing ? "NoSuchOpenGL.dll" : SystemLibraries().SystemOpenGLLibName();
     const std::string GLU = GetParam().GLUMissing ? "NoSuchGLU.dll" : SystemLibraries().SystemGLULibName();
-    EXPECT_FALSE(LoadOpenGL(SystemLibraries(), GL, GLU));
+    std::string Missing = "stale";
+    EXPECT_FALSE(LoadOpenGL(SystemLibraries(), GL, GLU, &Missing));
+    EXPECT_EQ(Missing, GetParam().Named);
     EXPECT_FALSE(OpenGLLoaded());
     EXPECT_FALSE(GLULoaded());
     EXPECT_FALSE(AnyEntrySet());
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, OpenGL12MissingTest,
-                         ::testing::Values(TMissingCase{true, false}, TMissingCase{false, true},
-                                           TMissingCase{true, true}));
+                         ::testing::Values(TMissingCase{true, false, "NoSuchOpenGL.dll"},
+                                           TMissingCase{false, true, "NoSuchGLU.dll"},
+                                           TMissingCase{true, true, "NoSuchOpenGL.dll, NoSuchGLU.dll"}));
+
+TEST_F(OpenGL12Test, NothingIsMissingWhenBothLoad)
+{
+    std::string Missing = "stale";
+    ASSERT_TRUE(LoadOpenGL(SystemLibraries(), SystemLibraries().SystemOpenGLLibName(),
+                           SystemLibraries().SystemGLULibName(), &Missing));
+    EXPECT_EQ(Missing, "");
+}
 
 // The fake libraries of a loader that lack one entry point: the library
 // named Library does not export Entry.

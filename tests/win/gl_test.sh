@@ -29,6 +29,6 @@ MISSING=$HARNESS_TMP/missing.txt
 win_start GLProbe.exe "Z:$MISSING" NoSuchOpenGL.dll
 check "the probe with a missing library ends" wait_exit 60
 check "it reports an engine error" test "$EXIT_CODE" = 1
-check "with the library message" test "$(value error "$MISSING")" = "Load library failed: OpenGL DLL is not found!"
+check "with the library message" test "$(value error "$MISSING")" = "Load library failed: OpenGL DLL is not found! (NoSuchOpenGL.dll)"
 check "and nothing stays loaded" test "$(value loaded "$MISSING")" = "00"
 finish

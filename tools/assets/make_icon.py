@@ -3,16 +3,19 @@
 with two bubbles, at 16, 24, 32 and 48 pixels, 32-bit with alpha.
 
     python3 tools/assets/make_icon.py [OUT.ico]
+    python3 tools/assets/make_icon.py --png SIZE OUT.png
 
-OUT defaults to resources/program/Glimmora3D.ico of the repository.  Only
-the standard library is used, and the output is the same byte for byte on
-every run.
+OUT defaults to resources/program/Glimmora3D.ico of the repository.  With
+--png one image of SIZE pixels (one of the icon's sizes) is written as a
+PNG, the Linux desktop's icon.  Only the standard library is used, and the
+output is the same byte for byte on every run.
 """
 
 import math
 import os
 import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -121,7 +124,29 @@ def icon():
     return out + b"".join(images)
 
 
+def png(size):
+    """One image as a PNG: 8-bit RGBA, no filter, no time stamp."""
+    raw = b"".join(b"\0" + bytes(row[i + j] for i in range(0, len(row), 4) for j in (2, 1, 0, 3))
+                   for row in render(size))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--png":
+        size = int(sys.argv[2])
+        if size not in SIZES:
+            sys.exit("make_icon: --png SIZE is one of %s" % ", ".join(map(str, SIZES)))
+        os.makedirs(os.path.dirname(os.path.abspath(sys.argv[3])), exist_ok=True)
+        with open(sys.argv[3], "wb") as f:
+            f.write(png(size))
+        return
     path = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUT
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(path, "wb") as f:

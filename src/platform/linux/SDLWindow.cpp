@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -301,6 +304,41 @@ void FillLoop(void* User, Uint8* Stream, int Length)
     }
 }
 
+// The audio back ends SDL loads (ALSA above all) write their own complaints
+// to stderr while a device is looked for and opened: with no sound card a
+// run would put eight lines of ALSA's before our one into XScreenSaver's
+// log at every activation. While one of these lives, stderr goes to
+// /dev/null; SDL's own error text still reaches our message.
+class TQuietStderr {
+public:
+    TQuietStderr()
+    {
+        std::fflush(stderr);
+        const int Null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (Null < 0)
+            return;
+        FSaved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (FSaved >= 0 && dup2(Null, STDERR_FILENO) < 0) {
+            close(FSaved);
+            FSaved = -1;
+        }
+        close(Null);
+    }
+    ~TQuietStderr()
+    {
+        if (FSaved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(FSaved, STDERR_FILENO);
+        close(FSaved);
+    }
+    TQuietStderr(const TQuietStderr&) = delete;
+    TQuietStderr& operator=(const TQuietStderr&) = delete;
+
+private:
+    int FSaved = -1;
+};
+
 class TSDLSound final : public ISoundOutput {
 public:
     TSDLSound(IEmbeddedResources& Resources, std::function<void(const std::string&)> Report)
@@ -347,6 +385,7 @@ private:
             FError = "the program holds no sound \"" + Name + "\"";
             return false;
         }
+        const TQuietStderr Quiet;
         if (!FStarted) {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
                 FError = SDL_GetError();
