@@ -36,10 +36,10 @@ T Number(std::string_view Option, const std::string& Text, int64_t Min, int64_t 
 
 constexpr int64_t MaxSeed = UINT32_MAX;
 
-const std::array<TCommandLineRow, 21>& Rows()
+const std::array<TCommandLineRow, 22>& Rows()
 {
     // clang-format off
-    static const std::array<TCommandLineRow, 21> Table{{
+    static const std::array<TCommandLineRow, 22> Table{{
         {cfFullScreen, "--fullscreen", "", false, "", fsSwitch, 0, 0, {}, fdNone, "",
          "the saver: cover the display at its current mode; a key, a button or a mouse move ends it", fgRun},
         {cfMode, "--mode", "", false, "WxHxBPP", fsMode, 1, 16384, {}, fdNone, "",
@@ -74,8 +74,11 @@ const std::array<TCommandLineRow, 21>& Rows()
          "draw the frame rate in a corner", fgPace},
         {cfDelay, "--delay", "", true, "MICROSECONDS", fsInteger, 0, 10000000, {}, fdValue, "0",
          "pause this long after every frame", fgPace},
-        {cfMaxFps, "--max-fps", "", false, "N", fsInteger, 0, 1000, {}, fdDescribed, "the display's refresh, else 60",
+        {cfMaxFps, "--max-fps", "", false, "N", fsInteger, 0, MaxFrameCap, {}, fdDescribed,
+         "MaxFps of the options file, else the display's refresh, else 60",
          "at most N frames a second; 0: as fast as possible", fgPace},
+        {cfNoBatterySaver, "--no-battery-saver", "", false, "", fsSwitch, 0, 0, orBatterySaver, fdNone, "",
+         "as many frames on battery power as on mains (otherwise at most 30 a second)", fgPace},
 
         {cfSize, "--size", "", false, "WxH", fsSize, 1, 8192, {}, fdValue, "800x600",
          "size of the window or the picture in pixels", fgPictures},

@@ -33,6 +33,7 @@ enum TCommandLineFlag {
     cfFps,
     cfDelay,
     cfMaxFps,
+    cfNoBatterySaver,
     cfSize,
     cfTime,
     cfSeed,

@@ -18,11 +18,13 @@ constexpr TScrambled NameHeight{"ScreenHeight"};
 constexpr TScrambled NameSound{"Sound"};
 constexpr TScrambled NameDesktopOnly{"DesktopOnly"};
 constexpr TScrambled NameRunAsProgram{"RunAsProgram"};
+constexpr TScrambled NameMaxFps{"MaxFps"};
+constexpr TScrambled NameBatterySaver{"BatterySaver"};
 
-const std::array<TOptionRow, 9>& Rows()
+const std::array<TOptionRow, 11>& Rows()
 {
     using O = TSaverOptions;
-    static const std::array<TOptionRow, 9> Table{{
+    static const std::array<TOptionRow, 11> Table{{
         {orBubbleCount, NameBubbles.Scrambled(),
          [](const O& S) { return S.BubbleCount; }, [](O& S, int32_t V) { S.BubbleCount = V; }, odValue, DefaultBubbleCount},
         {orDollarCount, NameDollars.Scrambled(),
@@ -45,6 +47,10 @@ const std::array<TOptionRow, 9>& Rows()
          [](const O& S) { return int32_t(S.DesktopOnly); }, [](O& S, int32_t V) { S.DesktopOnly = V != 0; }, odValue, 0},
         {orRunAsProgram, NameRunAsProgram.Scrambled(),
          [](const O& S) { return int32_t(S.RunAsEXE); }, [](O& S, int32_t V) { S.RunAsEXE = V != 0; }, odKept, 0},
+        {orMaxFps, NameMaxFps.Scrambled(),
+         [](const O& S) { return S.MaxFps; }, [](O& S, int32_t V) { S.MaxFps = V; }, odValue, 0},
+        {orBatterySaver, NameBatterySaver.Scrambled(),
+         [](const O& S) { return int32_t(S.BatterySaver); }, [](O& S, int32_t V) { S.BatterySaver = V != 0; }, odValue, 1},
     }};
     return Table;
 }
@@ -122,6 +128,8 @@ TOptionsMode DefaultFullScreenMode(const TOptionsMode& Desktop)
 
 int32_t UsableCount(int32_t Count) { return std::clamp<int32_t>(Count, 0, MaxOptionCount); }
 
+int32_t UsableMaxFps(int32_t Value) { return Value < -1 ? 0 : std::min(Value, MaxFrameCap); }
+
 void CheckFullScreenMode(TOptionsMode& Mode, const TOptionsMode& Desktop, std::span<const TOptionsMode> Modes)
 {
     if (!HasDepth(Modes, Mode.ColorDepth))
@@ -157,6 +165,8 @@ void LoadSaverOptions(TSaverOptions& Options, TOptionsKey& Key, const TOptionsMo
     ReadRows(Options, Key, {orBubbleCount, orDollarCount, orSound, orTheme});
     Options.BubbleCount = UsableCount(Options.BubbleCount);
     Options.DollarCount = UsableCount(Options.DollarCount);
+    ReadRows(Options, Key, {orMaxFps, orBatterySaver});
+    Options.MaxFps = UsableMaxFps(Options.MaxFps);
     ReadRows(Options, Key, {orDesktopOnly});
     if (Options.DesktopOnly) {
         Options.FullScreenMode = Desktop;

@@ -34,6 +34,9 @@ struct TSaverOptions {
     TOptionsMode FullScreenMode; // the display control's FullScreenMode
     bool RunAsEXE = false;
     std::string ProgramPath;     // the .exe twin's folder, with a trailing backslash
+    // Frames a second at most: 0 the display's refresh, -1 no cap at all.
+    int32_t MaxFps = 0;
+    bool BatterySaver = true;    // at most 30 frames a second on battery power
 };
 
 enum TOptionRole {
@@ -46,6 +49,8 @@ enum TOptionRole {
     orSound,
     orDesktopOnly,
     orRunAsProgram,
+    orMaxFps,
+    orBatterySaver,
 };
 
 enum TOptionDefault {
@@ -89,6 +94,12 @@ inline constexpr int32_t MaxOptionCount = 100;
 // shows, whatever was stored.
 int32_t UsableCount(int32_t Count);
 
+// The frame cap as the runs use it: -1 (no cap at all), 0 (the display's
+// refresh) or 1..MaxFrameCap; a stored value below -1 counts as 0, one
+// above MaxFrameCap as MaxFrameCap.
+inline constexpr int32_t MaxFrameCap = 1000;
+int32_t UsableMaxFps(int32_t Value);
+
 // A full-screen mode the display can show: a colour depth it lacks becomes
 // the desktop's depth, a size it lacks at that depth the desktop's size.
 void CheckFullScreenMode(TOptionsMode& Mode, const TOptionsMode& Desktop, std::span<const TOptionsMode> Modes);
@@ -98,8 +109,8 @@ void SetDefaultOptions(TSaverOptions& Options, const TOptionsMode& Desktop);
 
 // Reads the options from the key opened read-only under the current user
 // (a missing key or value leaves the option as it is): bubble count,
-// dollar count (each held to 0..MaxOptionCount), sound, theme, desktop
-// only; then the desktop's mode when Desktop Only, else colour depth,
+// dollar count (each held to 0..MaxOptionCount), sound, theme, the frame
+// cap (UsableMaxFps), the battery saver, desktop only; then the desktop's mode when Desktop Only, else colour depth,
 // width and height checked against the display's Modes
 // (CheckFullScreenMode). The caller closes the key after.
 void LoadSaverOptions(TSaverOptions& Options, TOptionsKey& Key, const TOptionsMode& Desktop,
