@@ -13,6 +13,7 @@ public:
     // Events[i] are delivered before frame i (frame 0 is the first).
     std::vector<std::vector<TWindowEvent>> EventsBeforeFrame;
     int Frames = 0;   // counted by the test's RenderFrame
+    int Polls = 0;    // calls of PollEvent
     std::string Title;
     int W = 320, H = 240;
     TGLDeviceContext Device = nullptr;   // what DC() hands out
@@ -22,6 +23,7 @@ public:
     TGLDeviceContext DC() const override { return Device; }
     bool PollEvent(TWindowEvent& Event) override
     {
+        ++Polls;
         if (Frames != FPolledFrame) {
             FPolledFrame = Frames;
             FPending.clear();

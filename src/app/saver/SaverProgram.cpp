@@ -195,6 +195,8 @@ public:
                              Options.SoundEnabled};
     }
     bool DesktopOnly() override { return Options.DesktopOnly; }
+    int MaxFps() override { return Options.MaxFps; }
+    bool BatterySaver() override { return Options.BatterySaver; }
     std::string ProgramPath() override { return Options.ProgramPath; }
     // OnSaveOptions: through the component, which closes the key after.
     void Save() { SaveSaverOptions(Options, FKey); }
@@ -275,7 +277,7 @@ int RunScreenSaver(const TSaverSystem& System, const std::vector<std::string>& P
         TSceneDriver Driver(Scene);
         TSettingsDialog Dialog(Options.Options, Display, Driver);
         TMainForm Form(TMainFormServices{Windows, System.Loop, Frame, FormDisplay, Options, Driver, System.Resources,
-                                         &System.Settings, &Dialog});
+                                         &System.Settings, &Dialog, &System.Clock, System.Power});
         FormWindow.Form = &Form;
         FormOfScene = &Form;
 
