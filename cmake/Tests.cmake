@@ -89,7 +89,7 @@ if(NOT WIN32)
   # foreign window, sound, options file.
   add_executable(test_x_window ${CMAKE_SOURCE_DIR}/tests/linux/TestWindow.cpp)
   target_link_libraries(test_x_window PRIVATE ${GLIMMORA_X11_LIBRARY})
-  foreach(T window fullscreen foreign sound options)
+  foreach(T window fullscreen mode foreign sound options)
     add_test(NAME glimmora3d_screen_${T}
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/linux/screen_test.sh ${T} $<TARGET_FILE:glimmora3d>
                      $<TARGET_FILE:test_x_window>)
