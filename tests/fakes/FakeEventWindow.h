@@ -17,6 +17,7 @@ public:
     std::string Title;
     int W = 320, H = 240;
     TGLDeviceContext Device = nullptr;   // what DC() hands out
+    std::vector<int>* SwapIntervals = nullptr;   // where SetSwapInterval's requests go
 
     int Width() const override { return W; }
     int Height() const override { return H; }
@@ -37,7 +38,12 @@ public:
         return true;
     }
     void SetTitle(const std::string& Value) override { Title = Value; }
-    bool SetSwapInterval(int) override { return true; }
+    bool SetSwapInterval(int Interval) override
+    {
+        if (SwapIntervals)
+            SwapIntervals->push_back(Interval);
+        return true;
+    }
 
 private:
     int FPolledFrame = -1;
