@@ -89,7 +89,7 @@ if(NOT WIN32)
   # foreign window, sound, options file, a desk of two monitors.
   add_executable(test_x_window ${CMAKE_SOURCE_DIR}/tests/linux/TestWindow.cpp)
   target_link_libraries(test_x_window PRIVATE ${GLIMMORA_X11_LIBRARY})
-  foreach(T window fullscreen foreign sound options monitors)
+  foreach(T window fullscreen mode foreign sound options monitors)
     add_test(NAME glimmora3d_screen_${T}
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/linux/screen_test.sh ${T} $<TARGET_FILE:glimmora3d>
                      $<TARGET_FILE:test_x_window>)
@@ -109,6 +109,12 @@ else()
   endforeach()
   # The preview probe runs the saver on the program's own backends.
   target_link_libraries(PreviewPictureProbe PRIVATE glimmora_win32_saver)
+  # So does the power probe, which tells the saver's power window that the
+  # display went off and on.
+  add_executable(PowerProbe WIN32 ${CMAKE_SOURCE_DIR}/tests/win/programs/PowerProbe.cpp)
+  target_include_directories(PowerProbe PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(PowerProbe PRIVATE glimmora_portable glimmora_platform_win32 glimmora_win32_saver)
+  glimmora_embed_resources(PowerProbe ${GLIMMORA_SAVER_ASSETS})
   # Lists a window's controls (texts, places, states, values) for the
   # window-level tests; a console program, so its list goes to stdout.
   add_executable(WindowProbe ${CMAKE_SOURCE_DIR}/tests/win/programs/WindowProbe.cpp)

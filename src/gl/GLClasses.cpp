@@ -134,6 +134,8 @@ void TOpenGLEngine::MakeCurrent()
         LoadContextEntryPoints([this](const char* Name) { return FBackend.ContextEntry(Name); });
 }
 
+bool TOpenGLEngine::SetSwapInterval(int Interval) { return Active && RC && FBackend.SetSwapInterval(Interval); }
+
 void TOpenGLEngine::MakeNotCurrent()
 {
     if (Active)

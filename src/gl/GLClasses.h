@@ -67,6 +67,9 @@ public:
     bool CreateRC();
     void MakeCurrent();
     void MakeNotCurrent();
+    // The swap interval of the current context (IGLContextBackend); false
+    // without an active context or swap control.
+    bool SetSwapInterval(int Interval);
     void DoneOpenGL();
     void DestroyRC();
     void DeletePalette();

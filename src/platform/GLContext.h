@@ -79,4 +79,9 @@ public:
     // calls come from wglGetProcAddress); null when there is none. Call it
     // with the context current.
     virtual void* ContextEntry(const char* /*Name*/) { return nullptr; }
+    // Asks the current context's swaps to wait for Interval refreshes of
+    // the display (1: every swap waits for the next; 0: none); false when
+    // the driver offers no swap control (Windows: WGL_EXT_swap_control).
+    // A true answer does not promise that the swaps really wait.
+    virtual bool SetSwapInterval(int /*Interval*/) { return false; }
 };

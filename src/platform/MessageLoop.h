@@ -39,6 +39,11 @@ public:
     // the idle hook and, when it is done, waits until a message arrives
     // (without handling it). Returns at once once terminated.
     virtual void HandleMessage() = 0;
+    // Waits until a message arrives (input, a sent or posted message) or
+    // TimeoutMs have passed, without handling it; returns at once when one
+    // waits already or the loop is terminated. The idle hook's way to
+    // pause between frames without delaying input.
+    virtual void WaitForMessage(unsigned TimeoutMs) = 0;
     // Handles every message waiting now (no idle turn), then returns; a
     // quit message among them terminates the loop.
     virtual void ProcessMessages() = 0;

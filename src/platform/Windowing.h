@@ -33,6 +33,7 @@ struct TScreenInfo {
     int Width = 0;
     int Height = 0;
     int BitsPerPixel = 0;
+    int RefreshRate = 0;   // in hertz; 0 or 1 when the system cannot tell
 };
 
 // A picture for a window to show stretched over its client area: rows

@@ -300,6 +300,11 @@ void TUnderwaterScene::InitGL(TGLDeviceContext DC)
     FShimmerInBillPass = Units.Combine && Units.Crossbar;
 }
 
+bool TUnderwaterScene::SetSwapInterval(int Interval)
+{
+    return FObjects && FObjects->Engine && FObjects->Engine->SetSwapInterval(Interval);
+}
+
 void TUnderwaterScene::ReleaseGL()
 {
     if (!FObjects)

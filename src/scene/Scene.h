@@ -137,6 +137,9 @@ public:
     // ReleaseGL gives the context back (the caller then releases the DC).
     void InitGL(TGLDeviceContext DC);
     void ReleaseGL();
+    // The bound context's swaps wait for Interval refreshes; false when
+    // the driver cannot be asked (see IGLContextBackend::SetSwapInterval).
+    bool SetSwapInterval(int Interval);
     // Restarts the frame clock and counters and pre-runs the effects (for
     // the last view; again at the next frame when its view has another
     // shape).

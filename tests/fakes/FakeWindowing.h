@@ -294,6 +294,16 @@ public:
     }
     // Runs inside ProcessMessages: the messages a wait handles.
     std::function<void()> OnProcessMessages;
+    void WaitForMessage(unsigned TimeoutMs) override
+    {
+        Waits.push_back(TimeoutMs);
+        if (OnWait)
+            OnWait(TimeoutMs);
+    }
+    // The timeouts of WaitForMessage, in order; OnWait runs in each (a
+    // test's clock moves on by it).
+    std::vector<unsigned> Waits;
+    std::function<void(unsigned TimeoutMs)> OnWait;
     void HandleException() override
     {
         try {

@@ -1,7 +1,7 @@
 #!/bin/bash
 # glimmora3d on a screen, under a private Xvfb: GROUP is one of window,
-# fullscreen, foreign, sound, options, monitors (two monitors: Xephyr in
-# that Xvfb).
+# fullscreen, mode, foreign, sound, options, monitors (two monitors:
+# Xephyr in that Xvfb).
 # Usage: screen_test.sh GROUP PATH/TO/glimmora3d PATH/TO/test_x_window
 set -uo pipefail
 GROUP=$1
@@ -16,6 +16,7 @@ PIDS=()
 cleanup() {
   for P in "${PIDS[@]}"; do kill -9 "$P" 2>/dev/null; done
   [ -n "${TWO_MONITORS_PID:-}" ] && kill "$TWO_MONITORS_PID" 2>/dev/null
+  [ -n "${XEPHYR:-}" ] && kill "$XEPHYR" 2>/dev/null
   [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null
   rm -rf "$TMP"
 }
@@ -469,6 +470,35 @@ group_monitors() {
   check "each: the two monitors show different pictures" pictures_differ "$TMP/each-left-corner.png" "$TMP/each-right.png"
   check "--mode on two monitors says the mode stays" \
     bash -c "timeout 5 '$PROG' --mode 320x240x24 --no-sound >'$TMP/mode.out' 2>&1; grep -q 'the display mode stays as it is on a desk of several monitors' '$TMP/mode.out'"
+}
+
+# --mode switches the display: Xvfb offers only its one mode, so the run
+# goes to a nested Xephyr (which offers the usual list) on the Xvfb, with
+# no window manager on it.
+group_mode() {
+  Xephyr -displayfd 5 -screen 1024x768x24 -resizeable -nolisten tcp 5>"$TMP/nested" >/dev/null 2>&1 &
+  XEPHYR=$!
+  for _ in $(seq 50); do [ -s "$TMP/nested" ] && break; sleep 0.1; done
+  export DISPLAY=:$(head -1 "$TMP/nested")
+  xdpyinfo >/dev/null 2>&1 || { echo "no nested X server"; FAILED=$((FAILED + 1)); return; }
+  start --mode 800x600x24 --no-sound
+  local W
+  W=$(timeout 20 bash -c "$(declare -f window_of_run); window_of_run")
+  sleep 2
+  check "--mode 800x600x24 switches the display" bash -c "xdpyinfo | grep -q 'dimensions: *800x600 pixels'"
+  check "the window lies at 0,0 at the new size" \
+    bash -c "xwininfo -id $W | grep -q 'Absolute upper-left X: *0$' && xwininfo -id $W | grep -q 'Absolute upper-left Y: *0$' &&
+             xwininfo -id $W | grep -q 'Width: 800' && xwininfo -id $W | grep -q 'Height: 600'"
+  timeout 20 import -window root "$TMP/root.png" 2>/dev/null
+  local P BLACK=0
+  for P in 2,2 797,2 2,597 797,597 400,300; do
+    [ "$(convert "$TMP/root.png" -format "%[pixel:p{$P}]" info:)" = "srgb(0,0,0)" ] && BLACK=$((BLACK + 1))
+  done
+  check "the scene covers the screen: no black corner" test "$BLACK" -eq 0
+  xdotool key x
+  ends_within 5
+  check "a key ends it with 0" test $? -eq 0
+  check "... and the desktop's mode comes back" bash -c "xdpyinfo | grep -q 'dimensions: *1024x768 pixels'"
 }
 
 "group_$GROUP"

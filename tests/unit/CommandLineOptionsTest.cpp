@@ -385,7 +385,7 @@ TEST(CommandLineOptions, TheXScreenSaverSettingsPassOnlyOptionsOfTheTable)
     const std::vector<TXmlElement> Elements = ReadXmlElements(ReadText("glimmora3d.xml"));
     int Arguments = 0, Sliders = 0;
     for (const TXmlElement& E : Elements) {
-        for (const char* Attribute : {"arg", "arg-set"}) {
+        for (const char* Attribute : {"arg", "arg-set", "arg-unset"}) {
             const auto A = E.Attributes.find(Attribute);
             if (A == E.Attributes.end())
                 continue;

@@ -90,7 +90,7 @@ TEST(LinuxCommandLine, ScreenOptionsInBothSpellings)
     EXPECT_EQ(ParseLinuxCommandLine({"--window-id", "44040199"}).WindowId, 44040199u);
 
     const TLinuxRunOptions F = ParseLinuxCommandLine({"--mode", "1024x768x16", "--max-fps", "30", "--theme", "auto",
-                                                      "--no-sound", "--dollars", "5"});
+                                                      "--no-sound", "--dollars", "5", "--no-battery-saver"});
     EXPECT_TRUE(F.FullScreen);
     EXPECT_EQ(F.ModeWidth, 1024);
     EXPECT_EQ(F.ModeHeight, 768);
@@ -100,10 +100,11 @@ TEST(LinuxCommandLine, ScreenOptionsInBothSpellings)
     EXPECT_TRUE(F.Theme->Auto);
     EXPECT_EQ(F.Sound, false);
     EXPECT_EQ(F.DollarCount, 5);
+    EXPECT_EQ(F.BatterySaver, false);
     EXPECT_FALSE(F.BubbleCount.has_value());
     // Flags not given leave the options file in charge.
     const TLinuxRunOptions D = ParseLinuxCommandLine({});
-    EXPECT_FALSE(D.Theme || D.DollarCount || D.BubbleCount || D.Sound || D.MaxFps);
+    EXPECT_FALSE(D.Theme || D.DollarCount || D.BubbleCount || D.Sound || D.MaxFps || D.BatterySaver);
 }
 
 TEST(LinuxCommandLine, BadScreenArgumentsAreNamed)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/linux/LinuxWindowRun.h"
 #include "fakes/FakeEventWindow.h"
+#include "fakes/FakePowerState.h"
 #include "gl/Errors.h"
 
 namespace {
@@ -19,15 +21,20 @@ struct TLoopRun {
     int64_t Now = 0;
     std::vector<int64_t> Sleeps;
     int FrameLimit = 100;
+    IPowerState* Power = nullptr;
+    std::vector<int64_t> FrameTimes;   // when each frame started
+    int64_t Until = 0;                 // a stop is requested from then on; 0: never
 
     TWindowRunEnd Run(TFakeEventWindow& Window, TWindowLoopSettings Settings, int64_t FrameCost = 0)
     {
         TWindowLoopServices S;
+        S.Power = Power;
         S.RenderFrame = [&] {
             ++Window.Frames;
+            FrameTimes.push_back(Now);
             Now += FrameCost;
         };
-        S.StopRequested = [&] { return Window.Frames >= FrameLimit; };
+        S.StopRequested = [&] { return Window.Frames >= FrameLimit || (Until > 0 && Now >= Until); };
         S.NowMicroseconds = [&] { return Now; };
         S.SleepMicroseconds = [&](int64_t Us) {
             Sleeps.push_back(Us);
@@ -165,5 +172,51 @@ TEST(LinuxWindowRun, AFrameThatFailsOnAClosedWindowEndsTheRunAsClosed)
             EXPECT_THROW(RunWindowLoop(W, {wmWindow, 0, 0}, S), EGlimmoraError);
         }
         EXPECT_EQ(W.Frames, 2);
+    }
+}
+
+// The display switched off: no frame is drawn and the loop waits in short
+// steps that keep polling the window (input still ends the run); when it
+// comes back the frames go on. On battery at most 30 a second, unless the
+// battery saver is off.
+TEST(LinuxWindowRun, NoFramesWhileTheDisplayIsOffAndFewerOnBattery)
+{
+    TFakePowerState Power;
+    Power.Display = false;
+    TFakeEventWindow W;
+    TLoopRun R;
+    R.Power = &Power;
+    R.FrameLimit = 1000000;
+    R.Until = 2000000;
+    R.Run(W, {wmFullScreen, 0, 0}, 2000);
+    EXPECT_EQ(W.Frames, 0);
+    ASSERT_FALSE(R.Sleeps.empty());
+    EXPECT_EQ(*std::max_element(R.Sleeps.begin(), R.Sleeps.end()), InputCheckMicroseconds);
+    EXPECT_GE(W.Polls, 2000000 / InputCheckMicroseconds);
+
+    // On again: frames.
+    Power.Display = true;
+    R.Until = 3000000;
+    R.Run(W, {wmFullScreen, 0, 0}, 2000);
+    EXPECT_GT(W.Frames, 400);
+
+    for (const bool Saver : {true, false}) {
+        SCOPED_TRACE(Saver);
+        TFakePowerState Battery;
+        Battery.Battery = true;
+        TFakeEventWindow B;
+        TLoopRun Run;
+        Run.Power = &Battery;
+        Run.FrameLimit = 1000000;
+        Run.Until = 2000000;
+        TWindowLoopSettings S{wmFullScreen, 0, 0};
+        S.BatterySaver = Saver;
+        Run.Run(B, S, 2000);
+        if (Saver) {
+            EXPECT_LE(B.Frames, 2 * BatteryFps + 1);
+            EXPECT_GE(B.Frames, 2 * BatteryFps - 1);
+        } else {
+            EXPECT_GT(B.Frames, 900);
+        }
     }
 }

@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "app/saver/MainForm.h"
+#include "app/run/FramePacer.h"
 #include "fakes/ErrorOf.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakePowerState.h"
 #include "fakes/FakeSettingsWindow.h"
 #include "fakes/FakeWindowing.h"
 #include "fakes/SystemBackends.h"
@@ -315,6 +318,162 @@ TEST_F(MainFormTest, EachIdleTurnPaintsOneFrameSynchronously)
     Form.ScreenSaverAppIdle(Done);
     EXPECT_EQ(Log, (TLines{"render.Paint", "scene.RenderFrame(800x600)", "render.Paint", "scene.RenderFrame(800x600)"}));
     EXPECT_FALSE(Done) << "the idle flag is left as the frame set it";
+}
+
+namespace {
+
+// The frame options a paced run reads.
+class TPacedOptions final : public TLoggingOptions {
+public:
+    using TLoggingOptions::TLoggingOptions;
+    int Cap = 0;
+    bool Saver = true;
+    int MaxFps() override { return Cap; }
+    bool BatterySaver() override { return Saver; }
+};
+
+// A scene whose frames cost FrameMs of the clock and whose driver offers
+// swap control or not.
+class TPacedScene final : public TLoggingScene {
+public:
+    TPacedScene(TCallLines& Log, TFakeClock& Clock) : TLoggingScene(Log), FClock(Clock) {}
+    bool SwapControl = true;
+    uint32_t FrameMs = 2;
+    std::vector<int> Intervals;
+    std::vector<uint32_t> FrameTimes;
+    bool SetSwapInterval(int Interval) override
+    {
+        Intervals.push_back(Interval);
+        return SwapControl;
+    }
+    void RenderFrame(IRenderWindow&) override
+    {
+        FrameTimes.push_back(FClock.Time);
+        FClock.Time += FrameMs;
+    }
+    int FramesBetween(uint32_t From, uint32_t To) const
+    {
+        return int(std::count_if(FrameTimes.begin(), FrameTimes.end(), [&](uint32_t T) { return T >= From && T < To; }));
+    }
+
+private:
+    TFakeClock& FClock;
+};
+
+// A saver run whose loop waits by moving the clock on.
+struct TPacedSaver {
+    const std::unique_ptr<IEmbeddedResources> Module = CreateModuleResources();
+    TCallLines Log;
+    TFakeWindowSystem Windows{Log};
+    TFakeMessageLoop Loop{Log};
+    TLoggingFrame Frame{Log};
+    TLoggingDisplay Display{Log};
+    TPacedOptions Options{Log};
+    TFakeClock Clock;
+    TPacedScene Scene{Log, Clock};
+    TFakePowerState Power;
+    TMainForm Form{
+        TMainFormServices{Windows, Loop, Frame, Display, Options, Scene, *Module, nullptr, nullptr, &Clock, &Power}};
+
+    TPacedSaver() { Loop.OnWait = [this](unsigned Ms) { Clock.Time += Ms; }; }
+    void Start()
+    {
+        Form.PrepareSaverForm();
+        Form.ScreenSaverAppStart();
+    }
+    // Idle turns until the clock reaches Ms; Before runs before each.
+    void RunUntil(uint32_t Ms, const std::function<void()>& Before = nullptr)
+    {
+        while (Clock.Time < Ms) {
+            if (Before)
+                Before();
+            bool Done = false;
+            Form.ScreenSaverAppIdle(Done);
+        }
+    }
+};
+
+} // namespace
+
+// Frames a second of a saver run over the idle loop, for each way the
+// frames are paced: swaps that wait need nothing, swaps that do not are
+// capped to the refresh, the user's cap stands, -1 takes every cap off.
+TEST(MainFormPacing, FramesFollowTheRefreshAndTheUsersCap)
+{
+    struct TCase {
+        const char* Name;
+        bool SwapControl;
+        int Cap;
+        int Refresh;
+        uint32_t FrameMs;
+        int Interval;
+        int MinFps, MaxFps;
+    };
+    const TCase Cases[] = {
+        {"swaps that wait", true, 0, 60, 17, 1, 58, 59},
+        {"swaps accepted and not honoured", true, 0, 60, 2, 1, 59, 61},
+        {"no swap control: the refresh from the start", false, 0, 60, 2, 1, 59, 61},
+        {"a display of 75 Hz", false, 0, 75, 2, 1, 74, 77},
+        {"a refresh the system does not tell: 60", false, 0, 1, 2, 1, 59, 61},
+        {"the user's cap", true, 24, 60, 2, 1, 24, 24},
+        {"no cap at all", true, -1, 60, 2, 0, 500, 500},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TPacedSaver R;
+        R.Scene.SwapControl = C.SwapControl;
+        R.Scene.FrameMs = C.FrameMs;
+        R.Options.Cap = C.Cap;
+        R.Windows.ScreenInfo.RefreshRate = C.Refresh;
+        R.Start();
+        EXPECT_EQ(R.Scene.Intervals, std::vector<int>{C.Interval});
+        R.RunUntil(6000);
+        // Five seconds after the first measured stretch, give or take a frame.
+        const int Frames = R.Scene.FramesBetween(1000, 6000);
+        EXPECT_GE(Frames, 5 * C.MinFps - 1);
+        EXPECT_LE(Frames, 5 * C.MaxFps + 1);
+        if (C.Cap >= 0 && C.FrameMs < 10) {
+            // The loop waited for the message queue, never for longer than
+            // a frame's period.
+            ASSERT_FALSE(R.Loop.Waits.empty());
+            EXPECT_LE(*std::max_element(R.Loop.Waits.begin(), R.Loop.Waits.end()), 1000u / C.MinFps + 1);
+        }
+    }
+}
+
+// While the display is off the idle turns draw nothing and wait for the
+// next message (at most DisplayOffWaitMicroseconds); when it comes back
+// the frames go on at once. On battery at most 30 a second unless the
+// battery saver is off.
+TEST(MainFormPacing, NoFramesWhileTheDisplayIsOffAndFewerOnBattery)
+{
+    TPacedSaver R;
+    R.Start();
+    R.RunUntil(6000, [&] { R.Power.Display = R.Clock.Time < 2000 || R.Clock.Time >= 4000; });
+    EXPECT_GT(R.Scene.FramesBetween(1000, 2000), 55);
+    EXPECT_EQ(R.Scene.FramesBetween(2000, 4000), 0);
+    EXPECT_GT(R.Scene.FramesBetween(4000, 5000), 55);
+    EXPECT_NE(std::find(R.Loop.Waits.begin(), R.Loop.Waits.end(), unsigned(DisplayOffWaitMicroseconds / 1000)),
+              R.Loop.Waits.end());
+    ASSERT_FALSE(R.Scene.FrameTimes.empty());
+    const auto FirstAfter = *std::find_if(R.Scene.FrameTimes.begin(), R.Scene.FrameTimes.end(),
+                                          [](uint32_t T) { return T >= 4000; });
+    EXPECT_LE(FirstAfter, 4000 + DisplayOffWaitMicroseconds / 1000);
+
+    for (const bool Saver : {true, false}) {
+        SCOPED_TRACE(Saver);
+        TPacedSaver B;
+        B.Power.Battery = true;
+        B.Options.Saver = Saver;
+        B.Start();
+        B.RunUntil(6000);
+        const int Frames = B.Scene.FramesBetween(1000, 6000);
+        if (Saver) {
+            EXPECT_NEAR(Frames, 5 * BatteryFps, 1);
+        } else {
+            EXPECT_NEAR(Frames, 5 * 60, 2);
+        }
+    }
 }
 
 TEST_F(MainFormTest, InputEndsTheSaverRunAndClosesTheProgram)

@@ -66,7 +66,8 @@ std::string NamesOf(const std::vector<std::string>& Names)
 TEST(OptionsTable, ValueNamesAreStoredScrambledAndUnscrambleToTheChosenNames)
 {
     const std::vector<std::string> Chosen{"Bubbles", "Dollars", "Theme", "ColorDepth", "ScreenWidth",
-                                          "ScreenHeight", "Sound", "DesktopOnly", "RunAsProgram", "Monitors"};
+                                          "ScreenHeight", "Sound", "DesktopOnly", "RunAsProgram", "Monitors",
+                                          "MaxFps", "BatterySaver"};
     const auto Rows = OptionRows();
     ASSERT_EQ(Rows.size(), Chosen.size());
     std::set<std::string> Seen;
@@ -183,6 +184,13 @@ TEST(OptionsLoad, StoredValuesAndTheirChecks)
         {"fixed theme 1", {{orTheme, 1}}, Desktop, With([](auto& O) { O.ThemeIndex = 1; })},
         {"theme 3 is theme 0", {{orTheme, 3}}, Desktop, D},
         {"theme -4 is theme 0, not Auto", {{orTheme, -4}}, Desktop, D},
+        {"a frame cap as stored", {{orMaxFps, 25}}, Desktop, With([](auto& O) { O.MaxFps = 25; })},
+        {"-1: no frame cap at all", {{orMaxFps, -1}}, Desktop, With([](auto& O) { O.MaxFps = -1; })},
+        {"a frame cap below -1 is the display's refresh", {{orMaxFps, -7}}, Desktop, D},
+        {"a frame cap held to 1000", {{orMaxFps, INT_MAX}}, Desktop, With([](auto& O) { O.MaxFps = 1000; })},
+        {"battery saver off", {{orBatterySaver, 0}}, Desktop, With([](auto& O) { O.BatterySaver = false; })},
+        {"the frame options with Desktop Only", {{orDesktopOnly, 1}, {orMaxFps, 40}, {orBatterySaver, 0}},
+         Desktop, With([](auto& O) { O.DesktopOnly = true; O.FullScreenMode = Desktop; O.MaxFps = 40; O.BatterySaver = false; })},
         {"a mode the display offers", {{orColorDepth, 16}, {orWidth, 1024}, {orHeight, 768}},
          Desktop, With([](auto& O) { O.FullScreenMode = {16, 1024, 768}; })},
         {"a depth the display lacks becomes the desktop's", {{orColorDepth, 24}, {orWidth, 640}, {orHeight, 480}},
@@ -238,12 +246,14 @@ TEST(OptionsLoad, ReadsReadOnlyUnderTheCurrentUserInItsOrder)
     EXPECT_EQ(F.Store.Opens[0].Access, kaRead);
     EXPECT_TRUE(F.Key.ReadOnlyRegistry()) << "stays read-only after loading";
     EXPECT_FALSE(F.Key.UseLocalMachine());
-    EXPECT_EQ(NamesOf(F.Store.Reads), "Bubbles,Dollars,Sound,Theme,Monitors,DesktopOnly,ColorDepth,ScreenWidth,ScreenHeight");
+    EXPECT_EQ(NamesOf(F.Store.Reads),
+              "Bubbles,Dollars,Sound,Theme,Monitors,MaxFps,BatterySaver,DesktopOnly,ColorDepth,ScreenWidth,ScreenHeight");
 
     F.Store.Reads.clear();
     F.Store32(orDesktopOnly, 1);
     F.Load();
-    EXPECT_EQ(NamesOf(F.Store.Reads), "Bubbles,Dollars,Sound,Theme,Monitors,DesktopOnly") << "no mode value with Desktop Only";
+    EXPECT_EQ(NamesOf(F.Store.Reads), "Bubbles,Dollars,Sound,Theme,Monitors,MaxFps,BatterySaver,DesktopOnly")
+        << "no mode value with Desktop Only";
 }
 
 TEST(OptionsLoad, AValueOfTheWrongTypeOrSizeRaisesTheDataTypeError)
@@ -344,6 +354,7 @@ TEST(OptionsSave, RoundTripOverEveryRow)
     const std::map<TOptionRole, int32_t> Other{
         {orBubbleCount, 37}, {orDollarCount, 5}, {orTheme, -2}, {orColorDepth, 16}, {orWidth, 1024},
         {orHeight, 768}, {orSound, 0}, {orDesktopOnly, 1}, {orRunAsProgram, 1}, {orMonitors, 2},
+        {orMaxFps, 25}, {orBatterySaver, 0},
     };
     ASSERT_EQ(Other.size(), OptionRows().size());
     TSaverOptions Defaults;
@@ -385,7 +396,8 @@ TEST(OptionsSave, WritesEveryValueInOrderToAKeyCreatedForWriting)
     EXPECT_EQ(F.Store.Opens[0].Access, kaReadWrite);
     EXPECT_FALSE(F.Key.ReadOnlyRegistry());
     EXPECT_EQ(NamesOf(F.Store.Writes),
-              "Bubbles,Dollars,Theme,ColorDepth,ScreenWidth,ScreenHeight,Sound,DesktopOnly,RunAsProgram,Monitors");
+              "Bubbles,Dollars,Theme,ColorDepth,ScreenWidth,ScreenHeight,Sound,DesktopOnly,RunAsProgram,Monitors,"
+              "MaxFps,BatterySaver");
     EXPECT_EQ(F.Stored(orTheme), -2);
     EXPECT_EQ(F.Stored(orWidth), 800) << "the mode is written with Desktop Only too";
     EXPECT_EQ(F.Store.Find(hkCurrentUser, KeyPath, ProgramPathValueName), nullptr);

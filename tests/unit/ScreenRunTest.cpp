@@ -12,6 +12,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/FakeEventWindow.h"
 #include "fakes/FakeGLContext.h"
+#include "fakes/FakePowerState.h"
 #include "fakes/FakeLibraries.h"
 #include "fakes/FakePictureFile.h"
 #include "fakes/FakeProcess.h"
@@ -138,6 +139,60 @@ TEST_F(ScreenRunTest, TwoRunsWithThemeAutoShowTheNextThemeEachTime)
     EXPECT_EQ(Second, 2);
     EXPECT_EQ(Third, 0);
     EXPECT_EQ(Files[OptionsPath], "[Glimmora 3D]\nBubbles=20\nTheme=-1\n");
+}
+
+// The frame options of the file (MaxFps, BatterySaver) and the flags that
+// override them: the swap interval asked for, and the frames of two
+// seconds on battery power with frames that cost nothing (swaps that do
+// not wait: the refresh, 60 a second, or the battery's 30).
+TEST_F(ScreenRunTest, TheFrameOptionsOfTheFileAndTheFlagsPaceTheRun)
+{
+    const struct {
+        std::string File;
+        std::vector<std::string> Args;
+        int Interval;
+        int Frames;
+    } Cases[] = {
+        {"", {}, 1, 2 * BatteryFps},
+        // The first measured stretch is not held back yet.
+        {"BatterySaver=0\n", {}, 1, RefreshCheckFrames + 120},
+        {"", {"--no-battery-saver"}, 1, RefreshCheckFrames + 120},
+        {"MaxFps=20\n", {}, 1, 40},
+        {"MaxFps=20\n", {"--max-fps", "50", "--no-battery-saver"}, 1, 100},
+        {"MaxFps=-1\nBatterySaver=0\n", {}, 0, -1},
+    };
+    TFakePowerState Power;
+    Power.Battery = true;
+    int64_t Now = 0;
+    int Turns = 0;
+    std::vector<int> Intervals;
+    Screen.Loop.Power = &Power;
+    Screen.Loop.NowMicroseconds = [&] { return Now; };
+    Screen.Loop.SleepMicroseconds = [&](int64_t Us) { Now += Us; };
+    // Two seconds, or 300 turns of the loop when nothing holds the frames
+    // back (the clock then stands still).
+    Screen.Loop.StopRequested = [&] { return Now >= 2000000 || ++Turns > 300; };
+    Screen.OpenWindow = [&](const TScreenWindowRequest&) {
+        auto W = DrawableWindow();
+        static_cast<TFakeEventWindow&>(*W).SwapIntervals = &Intervals;
+        return W;
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.File + (C.Args.empty() ? "" : C.Args[0]));
+        Files = {{OptionsPath, C.File}};
+        Now = 0;
+        Turns = 0;
+        Intervals.clear();
+        GL.Clear();
+        EXPECT_EQ(RunLinuxProgram(C.Args, Host, Out, Err), 0) << Err.str();
+        const int Frames = int(GL.CallsOf("glClearColor").size());
+        EXPECT_EQ(Intervals, std::vector<int>{C.Interval});
+        if (C.Frames < 0) {
+            EXPECT_EQ(Frames, 300) << "no cap";
+        } else {
+            EXPECT_NEAR(Frames, C.Frames, 2);
+        }
+    }
 }
 
 // --sound and --no-sound override the file's sound for one run.

@@ -34,6 +34,7 @@ void ApplyFlag(TLinuxRunOptions& O, const TCommandLineRow& Row, const TFlagValue
     case cfDelay: O.DelayMicroseconds = V.Integer; break;
     case cfMaxFps: O.MaxFps = static_cast<int>(V.Integer); break;
     case cfMonitors: O.Monitors = V.Monitors; break;
+    case cfNoBatterySaver: O.BatterySaver = false; break;
     case cfSize:
         O.Width = V.Width;
         O.Height = V.Height;

@@ -50,6 +50,7 @@ struct TLinuxRunOptions {
     int64_t DelayMicroseconds = 0;   // --delay MICROSECONDS after every frame
     std::optional<int> MaxFps;       // --max-fps N (0: unpaced)
     std::optional<TMonitorChoice> Monitors;   // --monitors each|span|primary
+    std::optional<bool> BatterySaver;   // false: --no-battery-saver
 
     // A run without the options file (--snapshot, --bench): the flags
     // given, else the saver options' defaults.

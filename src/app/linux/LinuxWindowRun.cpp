@@ -1,29 +1,19 @@
 #include "app/linux/LinuxWindowRun.h"
 
-#include "app/saver/ScrSaverApp.h"
+#include <algorithm>
 
-int64_t FramePause(int MaxFps, int64_t Now, int64_t& NextStart)
-{
-    if (MaxFps <= 0)
-        return 0;
-    const int64_t Period = 1000000 / MaxFps;
-    NextStart += Period;
-    if (NextStart <= Now) {
-        NextStart = Now;   // late: do not try to catch up with a burst
-        return 0;
-    }
-    return NextStart - Now;
-}
+#include "app/saver/ScrSaverApp.h"
 
 TWindowRunEnd RunWindowLoop(IEventWindow& Window, const TWindowLoopSettings& Settings,
                             const TWindowLoopServices& Services)
 {
     TMouseMoveFilter Filter;
-    int64_t NextStart = Services.NowMicroseconds();
-    int MaxFps = Settings.MaxFps;
-    // The start of the stretch being measured and its frames so far.
-    int64_t StretchStart = NextStart;
-    int StretchFrames = 0;
+    TSteadyPowerState Steady;
+    TFramePacer Pacer(TFramePacing{Settings.MaxFps, Settings.RefreshFps, Settings.BatterySaver},
+                      Services.Power ? *Services.Power : Steady, Services.NowMicroseconds());
+    // Waits at most InputCheckMicroseconds at a time, so that the events
+    // are polled again soon.
+    const auto Pause = [&Services](int64_t Us) { Services.SleepMicroseconds(std::min(Us, InputCheckMicroseconds)); };
     for (;;) {
         if (Services.StopRequested())
             return reSignal;
@@ -46,6 +36,11 @@ TWindowRunEnd RunWindowLoop(IEventWindow& Window, const TWindowLoopSettings& Set
                 break;
             }
         }
+        // Nothing is drawn while the display is off.
+        if (const int64_t Wait = Pacer.Wait(Services.NowMicroseconds()); Wait > 0) {
+            Pause(Wait);
+            continue;
+        }
         try {
             Services.RenderFrame();
         } catch (...) {
@@ -60,19 +55,8 @@ TWindowRunEnd RunWindowLoop(IEventWindow& Window, const TWindowLoopSettings& Set
         }
         if (Settings.DelayMicroseconds > 0)
             Services.SleepMicroseconds(Settings.DelayMicroseconds);
-        if (Settings.RefreshFps > 0 && MaxFps == 0 && ++StretchFrames == RefreshCheckFrames) {
-            const int64_t Now = Services.NowMicroseconds();
-            // Faster than the refresh by more than a tenth: the swaps do
-            // not wait.
-            if ((Now - StretchStart) * Settings.RefreshFps * 11 < int64_t(RefreshCheckFrames) * 1000000 * 10) {
-                MaxFps = Settings.RefreshFps;
-                NextStart = Now;
-            }
-            StretchStart = Now;
-            StretchFrames = 0;
-        }
-        const int64_t Pause = FramePause(MaxFps, Services.NowMicroseconds(), NextStart);
-        if (Pause > 0)
-            Services.SleepMicroseconds(Pause);
+        Pacer.FrameDrawn(Services.NowMicroseconds());
+        if (const int64_t Wait = Pacer.Wait(Services.NowMicroseconds()); Wait > 0)
+            Pause(Wait);
     }
 }

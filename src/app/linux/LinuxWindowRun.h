@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/run/FramePacer.h"
 #include "platform/EventWindow.h"
 #include "platform/Monitors.h"
 #include "platform/GLContext.h"
@@ -27,21 +28,24 @@ struct TWindowLoopSettings {
     int MaxFps = 0;                  // frames per second at most; 0 for no cap
     int64_t DelayMicroseconds = 0;   // a pause after every frame, as hacks take it
     // The display's refresh rate where the swaps are meant to wait for it
-    // (0: they are not). A swap interval can be accepted and not honoured
-    // (Xvfb, remote desktops, some software GL): when the frames of a
-    // measured stretch come faster than the refresh, they are capped to it
-    // from then on, so that no frame is drawn that the display cannot show.
+    // (0: they are not); frames that come faster all the same are capped
+    // to it (app/run/FramePacer.h).
     int RefreshFps = 0;
+    // At most BatteryFps frames a second on battery power.
+    bool BatterySaver = true;
 };
 
-// How many frames one measurement of the frame rate spans.
-inline constexpr int RefreshCheckFrames = 30;
+// The longest single wait of the loop: input that arrives meanwhile is
+// seen within this time, also while the display is off.
+inline constexpr int64_t InputCheckMicroseconds = 20000;
 
 struct TWindowLoopServices {
     std::function<void()> RenderFrame;        // one frame, swapped
     std::function<bool()> StopRequested;      // true once SIGTERM or SIGINT arrived
     std::function<int64_t()> NowMicroseconds; // a steady clock
     std::function<void(int64_t)> SleepMicroseconds;
+    // The display's and the power supply's state; null: always on, mains.
+    IPowerState* Power = nullptr;
 };
 
 enum TWindowRunEnd {
@@ -57,11 +61,6 @@ enum TWindowRunEnd {
 // otherwise its error is passed on.
 TWindowRunEnd RunWindowLoop(IEventWindow& Window, const TWindowLoopSettings& Settings,
                             const TWindowLoopServices& Services);
-
-// The pause before the next frame so that frames start at most MaxFps
-// times a second: NextStart moves on by one period and the wait is the
-// time left until it (0 when late, and then NextStart restarts from Now).
-int64_t FramePause(int MaxFps, int64_t Now, int64_t& NextStart);
 
 // What the program's own window should be.
 struct TScreenWindowRequest {

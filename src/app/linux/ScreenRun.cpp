@@ -184,16 +184,21 @@ int RunOnScreen(const TLinuxRunOptions& O, TLinuxHost& Host, std::ostream&, std:
     Scene.InitGL(Window->DC());
 
     // Wait for the display's refresh unless told otherwise; without it a
-    // saver would burn a core, so the frames are then capped.
+    // saver would burn a core, so the frames are then capped. A cap of the
+    // options file (MaxFps; -1: none) holds unless --max-fps is given.
     TWindowLoopSettings Settings;
     Settings.Mode = Mode;
     Settings.DelayMicroseconds = O.DelayMicroseconds;
-    const bool Unpaced = O.MaxFps && *O.MaxFps == 0;
+    std::optional<int> MaxFps = O.MaxFps;
+    if (!MaxFps && Options.MaxFps != 0)
+        MaxFps = Options.MaxFps < 0 ? 0 : Options.MaxFps;
+    const bool Unpaced = MaxFps && *MaxFps == 0;
     const bool Synced = Window->SetSwapInterval(Unpaced ? 0 : 1) && !Unpaced;
-    Settings.MaxFps = O.MaxFps ? *O.MaxFps : Synced || O.DelayMicroseconds > 0 ? 0 : 60;
+    Settings.MaxFps = MaxFps ? *MaxFps : Synced || O.DelayMicroseconds > 0 ? 0 : 60;
     // The refresh rate is not asked of the display: 60 Hz is what nearly
     // every display runs at, and a faster one only loses frames above 60.
-    Settings.RefreshFps = Synced && !O.MaxFps ? 60 : 0;
+    Settings.RefreshFps = Synced && !MaxFps ? 60 : 0;
+    Settings.BatterySaver = O.BatterySaver.value_or(Options.BatterySaver);
 
     Scene.ResetFrameState();
     Scene.ApplySoundOption();

@@ -36,10 +36,10 @@ T Number(std::string_view Option, const std::string& Text, int64_t Min, int64_t 
 
 constexpr int64_t MaxSeed = UINT32_MAX;
 
-const std::array<TCommandLineRow, 22>& Rows()
+const std::array<TCommandLineRow, 23>& Rows()
 {
     // clang-format off
-    static const std::array<TCommandLineRow, 22> Table{{
+    static const std::array<TCommandLineRow, 23> Table{{
         {cfFullScreen, "--fullscreen", "", false, "", fsSwitch, 0, 0, {}, fdNone, "",
          "the saver: cover the display at its current mode; a key, a button or a mouse move ends it", fgRun},
         {cfMode, "--mode", "", false, "WxHxBPP", fsMode, 1, 16384, {}, fdNone, "",
@@ -74,12 +74,15 @@ const std::array<TCommandLineRow, 22>& Rows()
          "draw the frame rate in a corner", fgPace},
         {cfDelay, "--delay", "", true, "MICROSECONDS", fsInteger, 0, 10000000, {}, fdValue, "0",
          "pause this long after every frame", fgPace},
-        {cfMaxFps, "--max-fps", "", false, "N", fsInteger, 0, 1000, {}, fdDescribed, "the display's refresh, else 60",
+        {cfMaxFps, "--max-fps", "", false, "N", fsInteger, 0, MaxFrameCap, {}, fdDescribed,
+         "MaxFps of the options file, else the display's refresh, else 60",
          "at most N frames a second; 0: as fast as possible", fgPace},
         {cfMonitors, "--monitors", "", false, "each|span|primary", fsMonitors, 0, MonitorChoiceCount - 1, orMonitors,
          fdSaverOption, "",
          "full screen on several monitors: each monitor a scene of its own, one scene across all of them, or the "
          "primary monitor only with the others black", fgPace},
+        {cfNoBatterySaver, "--no-battery-saver", "", false, "", fsSwitch, 0, 0, orBatterySaver, fdNone, "",
+         "as many frames on battery power as on mains (otherwise at most 30 a second)", fgPace},
 
         {cfSize, "--size", "", false, "WxH", fsSize, 1, 8192, {}, fdValue, "800x600",
          "size of the window or the picture in pixels", fgPictures},

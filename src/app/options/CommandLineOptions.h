@@ -34,6 +34,7 @@ enum TCommandLineFlag {
     cfDelay,
     cfMaxFps,
     cfMonitors,
+    cfNoBatterySaver,
     cfSize,
     cfTime,
     cfSeed,

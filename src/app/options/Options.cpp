@@ -19,13 +19,15 @@ constexpr TScrambled NameSound{"Sound"};
 constexpr TScrambled NameDesktopOnly{"DesktopOnly"};
 constexpr TScrambled NameRunAsProgram{"RunAsProgram"};
 constexpr TScrambled NameMonitors{"Monitors"};
+constexpr TScrambled NameMaxFps{"MaxFps"};
+constexpr TScrambled NameBatterySaver{"BatterySaver"};
 
 constexpr std::array<std::string_view, MonitorChoiceCount> MonitorWords{"each", "span", "primary"};
 
-const std::array<TOptionRow, 10>& Rows()
+const std::array<TOptionRow, 12>& Rows()
 {
     using O = TSaverOptions;
-    static const std::array<TOptionRow, 10> Table{{
+    static const std::array<TOptionRow, 12> Table{{
         {orBubbleCount, NameBubbles.Scrambled(),
          [](const O& S) { return S.BubbleCount; }, [](O& S, int32_t V) { S.BubbleCount = V; }, odValue, DefaultBubbleCount},
         {orDollarCount, NameDollars.Scrambled(),
@@ -51,6 +53,10 @@ const std::array<TOptionRow, 10>& Rows()
         {orMonitors, NameMonitors.Scrambled(),
          [](const O& S) { return int32_t(S.Monitors); }, [](O& S, int32_t V) { S.Monitors = MonitorChoiceOf(V); }, odValue,
          mcEachMonitor},
+        {orMaxFps, NameMaxFps.Scrambled(),
+         [](const O& S) { return S.MaxFps; }, [](O& S, int32_t V) { S.MaxFps = V; }, odValue, 0},
+        {orBatterySaver, NameBatterySaver.Scrambled(),
+         [](const O& S) { return int32_t(S.BatterySaver); }, [](O& S, int32_t V) { S.BatterySaver = V != 0; }, odValue, 1},
     }};
     return Table;
 }
@@ -146,6 +152,8 @@ TOptionsMode DefaultFullScreenMode(const TOptionsMode& Desktop)
 
 int32_t UsableCount(int32_t Count) { return std::clamp<int32_t>(Count, 0, MaxOptionCount); }
 
+int32_t UsableMaxFps(int32_t Value) { return Value < -1 ? 0 : std::min(Value, MaxFrameCap); }
+
 void CheckFullScreenMode(TOptionsMode& Mode, const TOptionsMode& Desktop, std::span<const TOptionsMode> Modes)
 {
     if (!HasDepth(Modes, Mode.ColorDepth))
@@ -181,7 +189,9 @@ void LoadSaverOptions(TSaverOptions& Options, TOptionsKey& Key, const TOptionsMo
     ReadRows(Options, Key, {orBubbleCount, orDollarCount, orSound, orTheme});
     Options.BubbleCount = UsableCount(Options.BubbleCount);
     Options.DollarCount = UsableCount(Options.DollarCount);
-    ReadRows(Options, Key, {orMonitors, orDesktopOnly});
+    ReadRows(Options, Key, {orMonitors, orMaxFps, orBatterySaver});
+    Options.MaxFps = UsableMaxFps(Options.MaxFps);
+    ReadRows(Options, Key, {orDesktopOnly});
     if (Options.DesktopOnly) {
         Options.FullScreenMode = Desktop;
         return;

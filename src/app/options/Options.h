@@ -50,6 +50,9 @@ struct TSaverOptions {
     bool RunAsEXE = false;
     std::string ProgramPath;     // the .exe twin's folder, with a trailing backslash
     TMonitorChoice Monitors = mcEachMonitor;
+    // Frames a second at most: 0 the display's refresh, -1 no cap at all.
+    int32_t MaxFps = 0;
+    bool BatterySaver = true;    // at most 30 frames a second on battery power
 };
 
 enum TOptionRole {
@@ -63,6 +66,8 @@ enum TOptionRole {
     orDesktopOnly,
     orRunAsProgram,
     orMonitors,
+    orMaxFps,
+    orBatterySaver,
 };
 
 enum TOptionDefault {
@@ -106,6 +111,12 @@ inline constexpr int32_t MaxOptionCount = 100;
 // shows, whatever was stored.
 int32_t UsableCount(int32_t Count);
 
+// The frame cap as the runs use it: -1 (no cap at all), 0 (the display's
+// refresh) or 1..MaxFrameCap; a stored value below -1 counts as 0, one
+// above MaxFrameCap as MaxFrameCap.
+inline constexpr int32_t MaxFrameCap = 1000;
+int32_t UsableMaxFps(int32_t Value);
+
 // A full-screen mode the display can show: a colour depth it lacks becomes
 // the desktop's depth, a size it lacks at that depth the desktop's size.
 void CheckFullScreenMode(TOptionsMode& Mode, const TOptionsMode& Desktop, std::span<const TOptionsMode> Modes);
@@ -116,7 +127,8 @@ void SetDefaultOptions(TSaverOptions& Options, const TOptionsMode& Desktop);
 // Reads the options from the key opened read-only under the current user
 // (a missing key or value leaves the option as it is): bubble count,
 // dollar count (each held to 0..MaxOptionCount), sound, theme, monitors
-// (out of range: each monitor), desktop only; then the desktop's mode when Desktop Only, else colour depth,
+// (out of range: each monitor), the frame cap (UsableMaxFps), the battery
+// saver, desktop only; then the desktop's mode when Desktop Only, else colour depth,
 // width and height checked against the display's Modes
 // (CheckFullScreenMode). The caller closes the key after.
 void LoadSaverOptions(TSaverOptions& Options, TOptionsKey& Key, const TOptionsMode& Desktop,

@@ -46,6 +46,7 @@ public:
     bool SwapBuffers(TGLDeviceContext DC) override;
     std::string LastErrorMessage() override { return FInner.LastErrorMessage(); }
     void* ContextEntry(const char* Name) override { return FInner.ContextEntry(Name); }
+    bool SetSwapInterval(int Interval) override { return FInner.SetSwapInterval(Interval); }
 
 private:
     IGLContextBackend& FInner;

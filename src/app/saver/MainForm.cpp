@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/display/MonitorLayout.h"
+#include "app/run/FramePacer.h"
 #include "app/settings/SettingsDialog.h"
 #include "gl/Errors.h"
 
@@ -233,8 +234,20 @@ void TMainForm::ScreenSaverAppStart()
 void TMainForm::ScreenSaverAppIdle(bool& Done)
 {
     (void)Done;
-    if (FRenderForm)
-        FRenderForm->Paint();
+    if (!FRenderForm)
+        return;
+    // Not before the frame's time, and nothing while the display is off:
+    // the loop waits for the time or the next message, whichever comes
+    // first, so input still ends the run at once.
+    if (FPacer) {
+        if (const int64_t Wait = FPacer->Wait(PaceClock()); Wait > 0) {
+            S.Loop.WaitForMessage(static_cast<unsigned>((Wait + 999) / 1000));
+            return;
+        }
+    }
+    FRenderForm->Paint();
+    if (FPacer)
+        FPacer->FrameDrawn(PaceClock());
 }
 
 void TMainForm::ScreenSaverAppStop()
@@ -328,6 +341,37 @@ void TMainForm::InitGL()
         throw EGlimmoraError("Init OpenGL failed: DC is not assigned!");
     FRenderDC = FRenderForm->GetDC();
     S.Scene.InitGL(FRenderDC);
+    StartPacing();
+}
+
+void TMainForm::StartPacing()
+{
+    FPacer.reset();
+    if (!S.Clock)
+        return;
+    const int Cap = S.Options.MaxFps();
+    const bool Unpaced = Cap < 0;
+    const bool Synced = S.Scene.SetSwapInterval(Unpaced ? 0 : 1) && !Unpaced;
+    int Refresh = S.Windows.Screen().RefreshRate;
+    if (Refresh <= 1)
+        Refresh = DefaultRefreshRate;
+    TFramePacing Pacing;
+    // Swaps that wait need no cap unless they turn out not to wait; where
+    // the driver cannot be asked the refresh is the cap from the start.
+    Pacing.MaxFps = Cap > 0 ? Cap : Unpaced || Synced ? 0 : Refresh;
+    Pacing.RefreshFps = Synced && Cap == 0 ? Refresh : 0;
+    Pacing.BatterySaver = S.Options.BatterySaver();
+    FPacer = std::make_unique<TFramePacer>(Pacing, S.Power ? *S.Power : FSteadyPower, PaceClock());
+}
+
+int64_t TMainForm::PaceClock()
+{
+    const uint32_t Now = S.Clock->Now();
+    if (FClockStarted)
+        FClockMicroseconds += int64_t(uint32_t(Now - FClockLast)) * 1000;
+    FClockStarted = true;
+    FClockLast = Now;
+    return FClockMicroseconds;
 }
 
 void TMainForm::ReleaseGL()

@@ -17,12 +17,15 @@
 #include "app/options/Options.h"
 #include "app/saver/ScrSaverApp.h"
 #include "gl/GLUtils.h"
+#include "platform/Clock.h"
 #include "platform/MessageLoop.h"
+#include "platform/PowerState.h"
 #include "platform/SettingsWindow.h"
 #include "platform/Windowing.h"
 #include "scene/Scene.h"
 
 class TSettingsDialog;
+class TFramePacer;
 
 inline constexpr const char* ErrorBoxCaption = "Glimmora Screen Saver Error!";
 inline constexpr const char* MainFormCaption = "Glimmora 3D Screen Saver";
@@ -31,6 +34,8 @@ inline constexpr const char* BackgroundPictureName = "Background.bmp";
 // by this much off the screen and gives it no size.
 inline constexpr int MainFormDesignWidth = 511;
 inline constexpr int MainFormDesignHeight = 363;
+// The refresh rate assumed where the system does not tell the display's.
+inline constexpr int DefaultRefreshRate = 60;
 // How often the preview checks that its parent window still exists.
 inline constexpr unsigned PreviewParentCheckMs = 500;
 
@@ -109,6 +114,11 @@ public:
     virtual bool DesktopOnly() = 0;
     // What a run shows on a desk of several monitors.
     virtual TMonitorChoice Monitors() = 0;
+    // The frame cap: 0 the display's refresh, -1 none, else frames a
+    // second at most (TSaverOptions::MaxFps).
+    virtual int MaxFps() { return 0; }
+    // At most BatteryFps frames a second on battery power.
+    virtual bool BatterySaver() { return true; }
     // Stores the theme an automatic rotation showed last.
     virtual void SaveAutoTheme(int ThemeIndex) = 0;
     // The folder of the .exe twin and the help file, with a trailing
@@ -127,6 +137,13 @@ public:
     virtual void FreeScene() = 0;
     virtual void InitGL(TGLDeviceContext DC) = 0;
     virtual void ReleaseGL() = 0;
+    // The bound context's swaps wait for Interval refreshes; false when
+    // the driver cannot be asked.
+    virtual bool SetSwapInterval(int Interval)
+    {
+        (void)Interval;
+        return false;
+    }
     virtual void ResetFrameState() = 0;
     virtual void RenderFrame(IRenderWindow& Window) = 0;
     // The parts of the render window drawn as views of their own (empty:
@@ -157,6 +174,7 @@ public:
     void FreeScene() override { FScene.FreeScene(); }
     void InitGL(TGLDeviceContext DC) override { FScene.InitGL(DC); }
     void ReleaseGL() override { FScene.ReleaseGL(); }
+    bool SetSwapInterval(int Interval) override { return FScene.SetSwapInterval(Interval); }
     void ResetFrameState() override { FScene.ResetFrameState(); }
     void RenderFrame(IRenderWindow& Window) override { FScene.RenderFrame(Window); }
     void SetViews(std::vector<TScreenRect> Views) override { FScene.SetViews(std::move(Views)); }
@@ -190,6 +208,11 @@ struct TMainFormServices {
     // null where the program shows no dialog.
     ISettingsWindows* Settings = nullptr;
     TSettingsDialog* Dialog = nullptr;
+    // What the frames are paced by (app/run/FramePacer.h): without a
+    // clock they follow one another back to back; without a power state
+    // the display counts as always on, on mains power.
+    IMillisecondClock* Clock = nullptr;
+    IPowerState* Power = nullptr;
 };
 
 // A picture of the decoded bitmap (8-bit palette or 24-bit) for a window
@@ -266,6 +289,11 @@ private:
 
     void ParentCheck();
     TWindowHandle FormHandle() const;
+    // A new pacer for the context just made: swap interval 1 unless the
+    // frame cap is off, the display's refresh where swaps do not wait.
+    void StartPacing();
+    // The clock in microseconds, counted on over its wrap-around.
+    int64_t PaceClock();
     void EndPreviewRun();
 
     TMainFormServices S;
@@ -279,6 +307,11 @@ private:
     std::unique_ptr<ISettingsWindow> FSettingsWindow;
     std::unique_ptr<IWindow> FRenderForm;
     TGLDeviceContext FRenderDC = nullptr;
+    std::unique_ptr<TFramePacer> FPacer;
+    TSteadyPowerState FSteadyPower;
+    bool FClockStarted = false;
+    uint32_t FClockLast = 0;
+    int64_t FClockMicroseconds = 0;
     TWindowHandle FParent = 0;
     bool FClosed = false;
 };

@@ -196,6 +196,8 @@ public:
     }
     bool DesktopOnly() override { return Options.DesktopOnly; }
     TMonitorChoice Monitors() override { return Options.Monitors; }
+    int MaxFps() override { return Options.MaxFps; }
+    bool BatterySaver() override { return Options.BatterySaver; }
     std::string ProgramPath() override { return Options.ProgramPath; }
     // OnSaveOptions: through the component, which closes the key after.
     void Save() { SaveSaverOptions(Options, FKey); }
@@ -276,7 +278,7 @@ int RunScreenSaver(const TSaverSystem& System, const std::vector<std::string>& P
         TSceneDriver Driver(Scene);
         TSettingsDialog Dialog(Options.Options, Display, Driver);
         TMainForm Form(TMainFormServices{Windows, System.Loop, Frame, FormDisplay, Options, Driver, System.Resources,
-                                         &System.Settings, &Dialog});
+                                         &System.Settings, &Dialog, &System.Clock, System.Power});
         FormWindow.Form = &Form;
         FormOfScene = &Form;
 

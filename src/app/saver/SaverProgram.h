@@ -13,6 +13,7 @@
 #include "platform/GLContext.h"
 #include "platform/MessageLoop.h"
 #include "platform/PasswordServices.h"
+#include "platform/PowerState.h"
 #include "platform/Process.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/Registry.h"
@@ -43,6 +44,8 @@ struct TSaverSystem {
     IDisplaySettings& Display;
     TRegistryOpener Registry;
     ISettingsWindows& Settings;
+    // The display's and the power supply's state; null: always on, mains.
+    IPowerState* Power = nullptr;
 };
 
 // Params[0] is the program file as the system started it (possibly its 8.3

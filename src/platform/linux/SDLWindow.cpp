@@ -114,13 +114,16 @@ public:
             Y = R.Span.Top;
             W = R.Span.Width;
             H = R.Span.Height;
-        } else if (R.FullScreen && !SwitchMode && SDL_GetDisplayBounds(0, &Bounds) == 0) {
-            // Without a window manager nobody enlarges the window: ask for
-            // the display's size and place from the start.
+        } else if (R.FullScreen && SDL_GetDisplayBounds(0, &Bounds) == 0) {
+            // Without a window manager nobody moves or enlarges the window:
+            // ask for the display's place (and, at its mode, its size) from
+            // the start.
             X = Bounds.x;
             Y = Bounds.y;
-            W = Bounds.w;
-            H = Bounds.h;
+            if (!SwitchMode) {
+                W = Bounds.w;
+                H = Bounds.h;
+            }
         }
         FWindow = SDL_CreateWindow(R.Title.c_str(), X, Y, W, H, Flags);
         if (!FWindow)
@@ -137,6 +140,13 @@ public:
                 SDL_DestroyWindow(FWindow);
                 throw std::runtime_error("The display offers no mode " + std::to_string(R.ModeWidth) + "x" +
                                          std::to_string(R.ModeHeight) + "x" + std::to_string(R.ModeBitsPerPixel));
+            }
+            // The switch leaves the window where it was made; without a
+            // window manager nothing moves it onto the smaller screen.
+            SDL_Rect After{};
+            if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(FWindow), &After) == 0) {
+                SDL_SetWindowPosition(FWindow, After.x, After.y);
+                SDL_SetWindowSize(FWindow, R.ModeWidth, R.ModeHeight);
             }
         }
         if (R.FullScreen) {

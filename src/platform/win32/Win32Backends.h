@@ -10,6 +10,7 @@
 #include "platform/DisplaySettings.h"
 #include "platform/GLContext.h"
 #include "platform/MessageLoop.h"
+#include "platform/PowerState.h"
 #include "platform/SettingsWindow.h"
 #include "platform/Sound.h"
 #include "platform/Windowing.h"
@@ -24,3 +25,9 @@ std::unique_ptr<ISettingsWindows> CreateSettingsWindows(IMessageLoop& Loop);
 std::unique_ptr<IDisplaySettings> CreateWin32DisplaySettings();
 std::unique_ptr<IGLContextBackend> CreateWGLContext();
 std::unique_ptr<ISoundOutput> CreatePlaySoundOutput();
+// The console display's state (a hidden window of the calling thread
+// registered for its notification; the thread's message loop delivers
+// them) and the system power status.
+std::unique_ptr<IPowerState> CreateWin32PowerState();
+// The class of that hidden window.
+inline constexpr const wchar_t* PowerWindowClassName = L"Glimmora3DPowerState";

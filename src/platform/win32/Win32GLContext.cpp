@@ -15,6 +15,7 @@ using TWglCreateContext = HGLRC(WINAPI*)(HDC);
 using TWglDeleteContext = BOOL(WINAPI*)(HGLRC);
 using TWglMakeCurrent = BOOL(WINAPI*)(HDC, HGLRC);
 using TWglGetProcAddress = PROC(WINAPI*)(LPCSTR);
+using TWglSwapIntervalEXT = BOOL(WINAPI*)(int);
 
 HDC AsDC(TGLDeviceContext DC) { return static_cast<HDC>(DC); }
 
@@ -149,6 +150,14 @@ public:
         if (Value == 0 || Value == 1 || Value == 2 || Value == 3 || Value == -1)
             return nullptr;
         return reinterpret_cast<void*>(Address);
+    }
+
+    // WGL_EXT_swap_control: the entry point is there only where the
+    // driver offers the extension.
+    bool SetSwapInterval(int Interval) override
+    {
+        const auto SwapInterval = reinterpret_cast<TWglSwapIntervalEXT>(ContextEntry("wglSwapIntervalEXT"));
+        return SwapInterval && SwapInterval(Interval) != FALSE;
     }
 
 private:

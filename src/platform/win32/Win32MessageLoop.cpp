@@ -41,6 +41,15 @@ public:
             WaitMessage();
     }
 
+    void WaitForMessage(unsigned TimeoutMs) override
+    {
+        if (FTerminated)
+            return;
+        // MWMO_INPUTAVAILABLE: input already in the queue (seen by an
+        // earlier peek) ends the wait too.
+        MsgWaitForMultipleObjectsEx(0, nullptr, TimeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+
     void ProcessMessages() override
     {
         MSG Msg;

@@ -292,6 +292,7 @@ public:
         S.Height = GetSystemMetrics(SM_CYSCREEN);
         if (HDC DC = ::GetDC(nullptr)) {
             S.BitsPerPixel = GetDeviceCaps(DC, BITSPIXEL) * GetDeviceCaps(DC, PLANES);
+            S.RefreshRate = GetDeviceCaps(DC, VREFRESH);
             ::ReleaseDC(nullptr, DC);
         }
         return S;

@@ -31,6 +31,7 @@
 #include "platform/linux/SDLWindow.h"
 #include "platform/linux/TextFiles.h"
 #include "platform/linux/X11Monitors.h"
+#include "platform/linux/X11PowerState.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
     const auto Pictures = CreatePngFileWriter();
     const auto WindowGL = CreateSDLGLContext();
     const auto ForeignGL = CreateEGLWindowContext();
+    const auto Power = CreateX11PowerState();
     const auto Audible = CreateSDLSound(*Resources, [](const std::string& Line) { std::cerr << "glimmora3d: " << Line << '\n'; });
     TScreenHost Screen{[](const TScreenWindowRequest& R) {
                            TSDLWindowRequest S;
@@ -116,7 +118,8 @@ int main(int argc, char** argv)
                        OptionsFilePath(Env("XDG_CONFIG_HOME"), Env("HOME")),
                        ReadTextFile,
                        ReplaceFileAtomically,
-                       TWindowLoopServices{nullptr, [] { return StopSignal != 0; }, NowMicroseconds, SleepMicroseconds},
+                       TWindowLoopServices{nullptr, [] { return StopSignal != 0; }, NowMicroseconds, SleepMicroseconds,
+                                           Power.get()},
                        CatchStopSignals,
                        [] {
                            // X's own list where there is one (SDL sees

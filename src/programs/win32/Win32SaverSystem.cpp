@@ -20,9 +20,10 @@ TWin32SaverSystem::TWin32SaverSystem()
       FLauncher(CreateWin32ProcessLauncher()),
       FDisplay(CreateWin32DisplaySettings()),
       FSettings(CreateSettingsWindows(*FLoop)),
+      FPower(CreateWin32PowerState()),
       FSystem(std::make_unique<TSaverSystem>(TSaverSystem{
           *FLoop, *FWindows, *FClock, *FGLBackend, *FGLLibraries, *FProcess, *FSound, *FResources, *FSystemInfo,
-          *FInstance, *FPasswords, *FLauncher, *FDisplay, OpenWin32RegistryKey, *FSettings}))
+          *FInstance, *FPasswords, *FLauncher, *FDisplay, OpenWin32RegistryKey, *FSettings, FPower.get()}))
 {
 }
 

@@ -33,5 +33,6 @@ private:
     std::unique_ptr<IProcessLauncher> FLauncher;
     std::unique_ptr<IDisplaySettings> FDisplay;
     std::unique_ptr<ISettingsWindows> FSettings;
+    std::unique_ptr<IPowerState> FPower;
     std::unique_ptr<TSaverSystem> FSystem;
 };
